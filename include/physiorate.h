@@ -1,0 +1,50 @@
+/*
+ * physiorate.h - rates per minute from trigger marks in physiological
+ * signal streams: heart rate (HR, 500 samples/s), pulse rate (PR,
+ * 200 samples/s) and respiration rate (RR, 100 samples/s).
+ *
+ * Per channel there is an estimator, called once per interval (counted in
+ * samples), and a front end, called once per sample with the sample's
+ * status word.  Both routes into a channel share one estimator record.
+ * A rate of 0 means that no rate is available.
+ *
+ * Every call does its whole work before it returns; nothing allocates,
+ * blocks or fails.  Calls on different channels may run concurrently;
+ * calls that reach one channel (its front end and its estimator) must not
+ * overlap.
+ *
+ * Arguments count only in their declared low bits: the estimators read
+ * 16 bits of `interval` and 8 bits of `reset`, the front ends 16 bits of
+ * `status` and of `reset`, whatever a caller passes above them.
+ */
+#ifndef PHYSIORATE_H
+#define PHYSIORATE_H
+
+#include <stdint.h>
+
+/* Status word bits; every other bit is ignored. */
+#define PHYSIORATE_TRIGGER_BIT 0x8000u /* bit 15: a beat or breath here */
+#define PHYSIORATE_RESET_BIT 0x2000u   /* bit 13: reset the channel here */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Estimators: interval in samples to a rate per minute.  A nonzero reset
+ * (low 8 bits) empties the estimator and returns 0. */
+uint16_t CalcHR(uint16_t interval, uint8_t reset); /* 0, or 25 to 306 */
+uint16_t CalcPR(uint16_t interval, uint8_t reset); /* 0, or 25 to 307 */
+int32_t CalcRR(uint16_t interval, uint8_t reset);  /* 0, or 4 to 65 */
+
+/* Front ends: one call per sample; return the channel's held rate.  A
+ * nonzero reset (low 16 bits) or PHYSIORATE_RESET_BIT in status resets
+ * the channel and its estimator and returns 0. */
+int32_t MRI_HR_Cal(uint16_t status, uint16_t reset); /* 0 to 65535 */
+int32_t MRI_PR_Cal(uint16_t status, uint16_t reset); /* 0 to 65535 */
+int32_t MRI_RR_Cal(uint16_t status, uint16_t reset); /* 0, or 4 to 65 */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PHYSIORATE_H */

@@ -1,0 +1,154 @@
+// Beat-interval averager: the HR and PR estimators.
+//
+// One interval between two beats, counted in samples, becomes beats per
+// minute.  Each interval is screened twice: against the channel's accepted
+// range, then against the median of the last three in-range intervals (the
+// median gate).  An interval that passes both enters a history of sixteen,
+// and the rate is the channel's scale divided by the mean interval of an
+// averaging window of 4, 8, 12 or 16 intervals that follows the rate.  A
+// rejected interval answers with the previous rate; warm-up answers 0.
+//
+// What it does not do: it keeps no clock and knows no sample rate beyond
+// its scale constant, and it never reports an error.
+#ifndef PHYSIORATE_BEAT_INTERVAL_AVERAGER_H
+#define PHYSIORATE_BEAT_INTERVAL_AVERAGER_H
+
+#include <cstdint>
+
+#include "compare_exchange.h"
+
+namespace physiorate {
+
+// Channel constants.  Window is the width of rrAvr_ptr and rrAvr_len; only
+// 0 to 16 ever occur in them.
+template <uint16_t ShortestInterval, uint16_t LongestInterval, uint32_t Scale,
+          typename Window>
+struct BeatIntervalAverager {
+  static constexpr uint16_t kShortestInterval = ShortestInterval;
+  static constexpr uint16_t kLongestInterval = LongestInterval;
+  static constexpr uint32_t kScale = Scale;
+  static constexpr unsigned kMedianLength = 3;
+  static constexpr unsigned kHistoryLength = 16;
+  static constexpr Window kResetWindowLength = 12;
+
+  // The front end stores every answer as the held rate: a rejected interval
+  // is already answered with the previous rate here.
+  static constexpr bool kAnswersWithHeldRate = true;
+
+  uint16_t last_hr = 0;
+  uint16_t rrMed_buf[kMedianLength] = {};  // index 0 newest
+  uint16_t rrAvr_buf[kHistoryLength] = {}; // index 15 newest
+  Window rrAvr_ptr = 0;
+  Window rrAvr_len = kResetWindowLength;
+
+  uint16_t calc(uint16_t interval, uint8_t reset) noexcept {
+    if (reset != 0) {
+      clear();
+      return 0;
+    }
+    if (interval > kLongestInterval || interval < kShortestInterval) {
+      return last_hr;
+    }
+    rrMed_buf[2] = rrMed_buf[1];
+    rrMed_buf[1] = rrMed_buf[0];
+    rrMed_buf[0] = interval;
+    if (rrMed_buf[2] == 0) {
+      return 0;
+    }
+    if (!passes_median_gate(interval)) {
+      return last_hr;
+    }
+    push_history(interval);
+    const uint32_t sum = window_sum();
+    if (sum == 0) {
+      return 0; // guards the division; a reset instance never gets here
+    }
+    const uint16_t result = rate(rrAvr_ptr, sum);
+    rrAvr_len = window_length(result, last_hr);
+    last_hr = result;
+    return result;
+  }
+
+  // Rate of a window of `fill` intervals whose sum is `sum`.
+  //
+  // Widths: fill <= 16 and kScale <= 30000, so the product is at most
+  // 480000 and is formed in 32 bits without overflow.  sum >= fill * the
+  // shortest accepted interval, so the truncated quotient is at most
+  // kScale / kShortestInterval (306 on HR, 307 on PR) and fits 16 bits.
+  static uint16_t rate(Window fill, uint32_t sum) noexcept {
+    return static_cast<uint16_t>((kScale * uint32_t{fill}) / sum);
+  }
+
+  // Window length for the next accepted interval, chosen by the smaller of
+  // the new rate and the one before it; all comparisons strict.
+  static Window window_length(uint16_t result, uint16_t previous) noexcept {
+    const uint16_t slower = result < previous ? result : previous;
+    if (slower > 149) {
+      return 16;
+    }
+    if (slower > 75) {
+      return 12;
+    }
+    if (slower > 50) {
+      return 8;
+    }
+    return 4;
+  }
+
+private:
+  void clear() noexcept {
+    last_hr = 0;
+    for (uint16_t &entry : rrMed_buf) {
+      entry = 0;
+    }
+    for (uint16_t &entry : rrAvr_buf) {
+      entry = 0;
+    }
+    rrAvr_ptr = 0;
+    rrAvr_len = kResetWindowLength;
+  }
+
+  // The median gate: the interval must lie within half and twice the median
+  // of the three newest in-range intervals (itself included); either bound
+  // passes.  The median is taken from copies so that rrMed_buf keeps the
+  // order of arrival.  m <= 1200, so 2 * m fits 16 bits.
+  bool passes_median_gate(uint16_t interval) const noexcept {
+    uint16_t shortest = rrMed_buf[0];
+    uint16_t median = rrMed_buf[1];
+    uint16_t longest = rrMed_buf[2];
+    compare_exchange(shortest, median);
+    compare_exchange(shortest, longest);
+    compare_exchange(median, longest);
+    const uint16_t lower = static_cast<uint16_t>(median >> 1U);
+    const uint16_t upper = static_cast<uint16_t>(median * 2U);
+    return interval >= lower && interval <= upper;
+  }
+
+  // The oldest entry drops out at index 0, the new one enters at index 15,
+  // and the window covers one more entry, up to the current length.
+  void push_history(uint16_t interval) noexcept {
+    for (unsigned i = 0; i + 1 < kHistoryLength; ++i) {
+      rrAvr_buf[i] = rrAvr_buf[i + 1];
+    }
+    rrAvr_buf[kHistoryLength - 1] = interval;
+    const unsigned grown = unsigned{rrAvr_ptr} + 1U;
+    rrAvr_ptr = grown >= rrAvr_len ? rrAvr_len : static_cast<Window>(grown);
+  }
+
+  // Sum of the rrAvr_ptr newest entries: at most 16 * 1200 = 19200.
+  uint32_t window_sum() const noexcept {
+    uint32_t sum = 0;
+    for (unsigned i = kHistoryLength - rrAvr_ptr; i < kHistoryLength; ++i) {
+      sum += rrAvr_buf[i];
+    }
+    return sum;
+  }
+};
+
+// HR: 500 samples/s, 0.196 s to 2.4 s; PR: 200 samples/s, 0.195 s to 2.4 s.
+using HeartRateAverager = BeatIntervalAverager<98, 1200, 30000, uint8_t>;
+using PulseRateAverager = BeatIntervalAverager<39, 480, 12000, uint16_t>;
+
+} // namespace physiorate
+
+#endif

@@ -1,0 +1,75 @@
+// Trigger-counting front end: the per-sample entry of a channel.
+//
+// Called once per sample with the sample's status word, it counts the
+// samples between trigger marks, hands each interval to its channel's
+// estimator and holds the rate that comes back until the next mark or a
+// reset.  The first mark after load or a reset only arms the channel.
+//
+// A count never wraps: it stops at the largest value of its width, and an
+// interval longer than 65535 samples is handed over as 65535, which every
+// estimator rejects, so that a long loss of signal keeps the held rate
+// instead of posing as a short interval.
+//
+// What it does not do: it knows no clock or sample rate, and it never
+// times out a held rate; marking a rate as stale is the host's business.
+#ifndef PHYSIORATE_TRIGGER_COUNTER_H
+#define PHYSIORATE_TRIGGER_COUNTER_H
+
+#include <cstdint>
+#include <limits>
+
+namespace physiorate {
+
+constexpr uint16_t TRIGGER_BIT = 0x8000;
+constexpr uint16_t RESET_BIT = 0x2000;
+
+// Count is the counter's width, HeldRate the held rate's; Estimator is the
+// channel's estimator type, reached through the record passed to each call.
+template <typename Count, typename HeldRate, typename Estimator>
+struct TriggerCounter {
+  static constexpr Count kCountLimit = std::numeric_limits<Count>::max();
+  static constexpr uint16_t kLongestInterval = 65535;
+
+  uint16_t first_beat_flag = 0; // 1 once the first mark since reset came
+  HeldRate held_rate = 0;       // hr, pr or rr: what every call returns
+  Count cnt = 0;                // calls since the last mark, reset or load
+
+  int32_t call(uint16_t status, uint16_t reset, Estimator &estimator) noexcept {
+    if (reset != 0 || (status & RESET_BIT) != 0) {
+      first_beat_flag = 0;
+      cnt = 0;
+      static_cast<void>(estimator.calc(0, 1));
+      held_rate = 0;
+      return 0;
+    }
+    if (cnt != kCountLimit) {
+      ++cnt;
+    }
+    if ((status & TRIGGER_BIT) != 0) {
+      if (first_beat_flag != 0) {
+        const auto rate = estimator.calc(interval(), 0);
+        if (Estimator::kAnswersWithHeldRate || rate > 0) {
+          held_rate = static_cast<HeldRate>(rate);
+        }
+      } else {
+        first_beat_flag = 1;
+      }
+      cnt = 0;
+    }
+    return held_rate;
+  }
+
+private:
+  uint16_t interval() const noexcept {
+    if constexpr (sizeof(Count) > sizeof(uint16_t)) {
+      if (cnt > kLongestInterval) {
+        return kLongestInterval;
+      }
+    }
+    return static_cast<uint16_t>(cnt);
+  }
+};
+
+} // namespace physiorate
+
+#endif

@@ -1,0 +1,233 @@
+// The library boundary through the exported functions: resets, the two
+// routes into one channel, channel independence, and argument widths as a
+// host in another language passes them (wider integers, upper bits set).
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "physiorate.h"
+#include "stream.h"
+
+namespace physiorate {
+namespace {
+
+using test::Stream;
+
+// The exported functions as a host with 32-bit integers declares them.
+using Wide = uint32_t (*)(uint32_t, uint32_t);
+using WideSigned = int32_t (*)(uint32_t, uint32_t);
+
+template <typename Function> Function wide(const char *name) {
+  void *symbol = dlsym(RTLD_DEFAULT, name);
+  EXPECT_NE(symbol, nullptr) << name;
+  Function function = nullptr;
+  static_assert(sizeof function == sizeof symbol);
+  __builtin_memcpy(&function, &symbol, sizeof function);
+  return function;
+}
+
+const char *const kAll[] = {"CalcHR",     "CalcPR",     "CalcRR",
+                            "MRI_HR_Cal", "MRI_PR_Cal", "MRI_RR_Cal"};
+
+// --- resets ---------------------------------------------------------------
+
+TEST(Boundary, EveryResetCallReturnsZeroWhateverItsFirstArgument) {
+  for (const char *name : kAll) {
+    const Wide function = wide<Wide>(name);
+    const bool front_end = name[0] == 'M';
+    // Bring the channel to a rate first, so that 0 is not just the default.
+    for (int i = 0; i < 8; ++i) {
+      if (front_end) {
+        for (int s = 0; s < 299; ++s) {
+          function(0, 0);
+        }
+        function(0x8000, 0);
+      } else {
+        function(300, 0);
+      }
+    }
+    ASSERT_NE(function(front_end ? 0 : 300, 0), 0U) << name;
+    for (const uint32_t first : {0U, 300U, 0x8000U, 0xFFFFU, 0xFFFFFFFFU}) {
+      EXPECT_EQ(function(first, 1), 0U) << name << " " << first;
+    }
+  }
+}
+
+TEST(Boundary, FrontEndResetAlsoResetsTheEstimator) {
+  Stream(MRI_HR_Cal).every(500, 6);
+  EXPECT_EQ(MRI_HR_Cal(0, 1), 0);
+  EXPECT_EQ(CalcHR(500, 0), 0);
+  EXPECT_EQ(CalcHR(500, 0), 0);
+  EXPECT_EQ(CalcHR(500, 0), 60);
+}
+
+TEST(Boundary, CalcRrFromLoad) {
+  std::vector<int32_t> rates;
+  for (int i = 0; i < 4; ++i) {
+    rates.push_back(CalcRR(300, 0));
+  }
+  EXPECT_EQ(rates, (std::vector<int32_t>{0, 0, 20, 20}));
+}
+
+TEST(Boundary, CalcHrAndCalcPrFromLoad) {
+  const uint16_t hr[] = {CalcHR(500, 0), CalcHR(500, 0), CalcHR(500, 0)};
+  const uint16_t pr[] = {CalcPR(200, 0), CalcPR(200, 0), CalcPR(200, 0)};
+  EXPECT_EQ(std::vector<uint16_t>(hr, hr + 3), (std::vector<uint16_t>{0, 0, 60}));
+  EXPECT_EQ(std::vector<uint16_t>(pr, pr + 3), (std::vector<uint16_t>{0, 0, 60}));
+}
+
+// --- both routes into one channel -----------------------------------------
+
+TEST(Boundary, DirectIntervalIsScreenedAgainstTheFrontEndsHistory) {
+  MRI_HR_Cal(0, 1);
+  Stream hr(MRI_HR_Cal);
+  ASSERT_EQ(hr.every(500, 6), (std::vector<int32_t>{0, 0, 0, 60, 60, 60}));
+  EXPECT_EQ(CalcHR(1001, 0), 60);
+  EXPECT_EQ(CalcHR(1000, 0), 48)
+      << "1001 entered the median history, so 1000 is the median and passes";
+}
+
+TEST(Boundary, DirectIntervalsEnterTheBreathWindowOfTheFrontEnd) {
+  Stream rr(MRI_RR_Cal);
+  ASSERT_EQ(rr.every(300, 4).back(), 20);
+  EXPECT_EQ(CalcRR(250, 0), 21) << "the window holds the front end's 300s";
+  EXPECT_EQ(Stream(MRI_RR_Cal, 20).gap(250), 22)
+      << "300, 250, 250: the direct 250 is in the front end's window";
+}
+
+// --- channels -------------------------------------------------------------
+
+TEST(Boundary, ChannelsAreIndependent) {
+  CalcPR(0, 1);
+  std::vector<uint16_t> pr;
+  for (int i = 0; i < 4; ++i) {
+    pr.push_back(CalcPR(200, 0));
+  }
+  ASSERT_EQ(pr, (std::vector<uint16_t>{0, 0, 60, 60}));
+  CalcHR(0, 1);
+  CalcRR(0, 1);
+  MRI_HR_Cal(0, 1);
+  MRI_RR_Cal(0x2000, 0);
+  for (int i = 0; i < 5; ++i) {
+    CalcHR(300, 0);
+    CalcRR(300, 0);
+  }
+  EXPECT_EQ(CalcPR(200, 0), 60);
+  EXPECT_EQ(CalcPR(99, 0), 60) << "PR's median history is still all 200";
+}
+
+// Per-sample status words of a stream: one mark after each gap.
+std::vector<uint16_t> words(const std::vector<uint32_t> &gaps) {
+  std::vector<uint16_t> all;
+  for (const uint32_t gap : gaps) {
+    all.insert(all.end(), gap - 1, 0);
+    all.push_back(0x8000);
+  }
+  return all;
+}
+
+// Three streams interleaved call by call give what each gives alone.
+TEST(Boundary, InterleavedChannelsGiveTheirSoloResults) {
+  using FrontEnd = int32_t (*)(uint16_t, uint16_t);
+  const FrontEnd front_ends[] = {MRI_HR_Cal, MRI_PR_Cal, MRI_RR_Cal};
+  const std::vector<uint16_t> streams[] = {
+      words({500, 500, 500, 500, 400, 400, 400, 300, 300, 300}),
+      words({200, 200, 200, 200, 150, 150, 160, 170, 120, 120}),
+      words({300, 300, 300, 300, 250, 250, 250, 250, 200, 200})};
+  std::vector<int32_t> solo[3];
+  std::vector<int32_t> mixed[3];
+  for (int c = 0; c < 3; ++c) {
+    front_ends[c](0, 1);
+    for (const uint16_t word : streams[c]) {
+      solo[c].push_back(front_ends[c](word, 0));
+    }
+    front_ends[c](0, 1);
+  }
+  for (size_t i = 0; i < streams[0].size(); ++i) {
+    for (int c = 0; c < 3; ++c) {
+      if (i < streams[c].size()) {
+        mixed[c].push_back(front_ends[c](streams[c][i], 0));
+      }
+    }
+  }
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(mixed[c], solo[c]) << "channel " << c;
+    EXPECT_NE(solo[c].back(), 0) << "channel " << c << " reached a rate";
+  }
+}
+
+// --- argument widths ------------------------------------------------------
+
+TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
+  const Wide calc_hr = wide<Wide>("CalcHR");
+  ASSERT_EQ(calc_hr(0, 1), 0U);
+  for (int i = 0; i < 4; ++i) {
+    calc_hr(500, 0);
+  }
+  std::vector<uint32_t> rates;
+  rates.push_back(calc_hr(0x10000U | 500U, 0));
+  rates.push_back(calc_hr(500, 256));
+  rates.push_back(calc_hr(500, 257));
+  for (int i = 0; i < 3; ++i) {
+    rates.push_back(calc_hr(0xFFFF0000U | 500U, 0xFFFFFF00U));
+  }
+  EXPECT_EQ(rates, (std::vector<uint32_t>{60, 60, 0, 0, 0, 60}))
+      << "and the 16-bit rate comes back with its upper bits clear";
+
+  const WideSigned calc_rr = wide<WideSigned>("CalcRR");
+  std::vector<int32_t> breaths;
+  for (int i = 0; i < 3; ++i) {
+    breaths.push_back(calc_rr(0x10000U | 300U, 0));
+  }
+  breaths.push_back(calc_rr(300, 256));
+  breaths.push_back(calc_rr(300, 257));
+  for (int i = 0; i < 3; ++i) {
+    breaths.push_back(calc_rr(300, 0x100U));
+  }
+  EXPECT_EQ(breaths, (std::vector<int32_t>{0, 0, 20, 20, 0, 0, 0, 20}));
+
+  const Wide calc_pr = wide<Wide>("CalcPR");
+  for (int i = 0; i < 3; ++i) {
+    calc_pr(0xABCD0000U | 200U, 0x300U);
+  }
+  EXPECT_EQ(calc_pr(200, 0), 60U);
+}
+
+TEST(Widths, FrontEndsReadSixteenBitsOfStatusAndReset) {
+  const WideSigned rr = wide<WideSigned>("MRI_RR_Cal");
+  ASSERT_EQ(rr(0, 1), 0);
+  Stream<uint32_t> rr_stream(rr);
+  ASSERT_EQ(rr_stream.every(300, 4).back(), 20);
+  EXPECT_EQ(rr(0, 0x10000), 20) << "bit 16 alone is no reset";
+  EXPECT_EQ(rr(0, 0x10001), 0) << "bits 16 and 0: a reset";
+
+  const WideSigned hr = wide<WideSigned>("MRI_HR_Cal");
+  ASSERT_EQ(hr(0, 1), 0);
+  Stream<uint32_t> hr_wide(hr, 0, 0x10000, 0x18000);
+  EXPECT_EQ(hr_wide.every(500, 4), (std::vector<int32_t>{0, 0, 0, 60}));
+
+  const WideSigned pr = wide<WideSigned>("MRI_PR_Cal");
+  ASSERT_EQ(pr(0, 1), 0);
+  Stream<uint32_t> pr_wide(pr, 0, 0xFFFF5FFFU, 0xFFFFDFFFU);
+  EXPECT_EQ(pr_wide.every(200, 4), (std::vector<int32_t>{0, 0, 0, 60}));
+}
+
+// A reset argument of 65536 is an ordinary sample and is counted: with it
+// inside the fourth gap, the gap is 98 samples (rate 306), not 97 (rejected).
+TEST(Widths, ResetArgumentWithZeroLowBitsIsACountedSample) {
+  const WideSigned hr = wide<WideSigned>("MRI_HR_Cal");
+  ASSERT_EQ(hr(0, 1), 0);
+  Stream<uint32_t> stream(hr);
+  stream.every(98, 3);
+  for (int i = 0; i < 96; ++i) {
+    hr(0, 0);
+  }
+  EXPECT_EQ(hr(0, 0x10000), 0);
+  EXPECT_EQ(hr(0x8000, 0), 306);
+}
+
+} // namespace
+} // namespace physiorate

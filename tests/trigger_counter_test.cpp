@@ -1,0 +1,140 @@
+// The trigger-counting front end as a C++ type, bound to a recording
+// estimator: what it hands over, when, and what it keeps of the answers;
+// the saturating counters of both widths.
+#include "../src/frontend/trigger_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace physiorate {
+namespace {
+
+// Records every call and answers from a script (then 0).
+template <bool AnswersWithHeldRate, typename Rate> struct Recorder {
+  static constexpr bool kAnswersWithHeldRate = AnswersWithHeldRate;
+  std::vector<uint32_t> intervals; // reset calls recorded as 0x10000 | reset
+  std::vector<Rate> answers;
+  size_t next = 0;
+
+  Rate calc(uint16_t interval, uint8_t reset) {
+    intervals.push_back(reset != 0 ? 0x10000U | reset : interval);
+    return next < answers.size() ? answers[next++] : Rate{0};
+  }
+};
+
+using BeatRecorder = Recorder<true, uint16_t>;
+using BreathRecorder = Recorder<false, int32_t>;
+using BeatCounter = TriggerCounter<uint32_t, uint16_t, BeatRecorder>;
+using BreathCounter = TriggerCounter<uint16_t, int32_t, BreathRecorder>;
+
+template <typename Counter, typename Estimator>
+int32_t gap(Counter &counter, Estimator &estimator, uint64_t samples) {
+  for (uint64_t i = 1; i < samples; ++i) {
+    counter.call(0, 0, estimator);
+  }
+  return counter.call(TRIGGER_BIT, 0, estimator);
+}
+
+TEST(TriggerCounter, FirstMarkOnlyArmsThenEachMarkHandsOverItsCount) {
+  BeatCounter counter;
+  BeatRecorder estimator;
+  gap(counter, estimator, 700);
+  EXPECT_TRUE(estimator.intervals.empty());
+  EXPECT_EQ(counter.first_beat_flag, 1);
+  for (const uint64_t samples : {500U, 1U, 1U, 98U, 65535U}) {
+    gap(counter, estimator, samples);
+  }
+  EXPECT_EQ(estimator.intervals,
+            (std::vector<uint32_t>{500, 1, 1, 98, 65535}));
+}
+
+// Gaps longer than an interval saturate: the estimator is handed 65535,
+// never the length modulo 65536.
+TEST(TriggerCounter, LongGapsHandOver65535) {
+  for (const uint64_t samples : {65536U, 65536U + 300U, 65536U + 500U,
+                                 70000U, 3U * 65536U + 1U}) {
+    BeatCounter beat;
+    BeatRecorder beat_estimator;
+    BreathCounter breath;
+    BreathRecorder breath_estimator;
+    beat.call(TRIGGER_BIT, 0, beat_estimator);
+    breath.call(TRIGGER_BIT, 0, breath_estimator);
+    gap(beat, beat_estimator, samples);
+    gap(breath, breath_estimator, samples);
+    EXPECT_EQ(beat_estimator.intervals, std::vector<uint32_t>{65535}) << samples;
+    EXPECT_EQ(breath_estimator.intervals, std::vector<uint32_t>{65535})
+        << samples;
+  }
+}
+
+TEST(TriggerCounter, CountersStopAtTheirWidth) {
+  BeatCounter beat;
+  BeatRecorder beat_estimator;
+  for (int i = 0; i < 70000; ++i) {
+    beat.call(0, 0, beat_estimator);
+  }
+  EXPECT_EQ(beat.cnt, 70000U) << "the HR and PR counters go past 65535";
+  beat.cnt = UINT32_MAX - 1;
+  beat.call(0, 0, beat_estimator);
+  beat.call(0, 0, beat_estimator);
+  EXPECT_EQ(beat.cnt, UINT32_MAX);
+
+  BreathCounter breath;
+  BreathRecorder breath_estimator;
+  for (int i = 0; i < 70000; ++i) {
+    breath.call(0x1FFF, 0, breath_estimator);
+  }
+  EXPECT_EQ(breath.cnt, 65535U);
+}
+
+TEST(TriggerCounter, ResetClearsEverythingAndResetsTheEstimatorOnce) {
+  BeatCounter counter;
+  BeatRecorder estimator;
+  estimator.answers = {60};
+  gap(counter, estimator, 10);
+  gap(counter, estimator, 500);
+  counter.call(0, 0, estimator);
+  ASSERT_EQ(counter.held_rate, 60);
+  EXPECT_EQ(counter.call(TRIGGER_BIT | RESET_BIT, 0, estimator), 0);
+  EXPECT_EQ(counter.first_beat_flag, 0);
+  EXPECT_EQ(counter.held_rate, 0);
+  EXPECT_EQ(counter.cnt, 0U);
+  EXPECT_EQ(estimator.intervals, (std::vector<uint32_t>{500, 0x10001}));
+  EXPECT_EQ(counter.call(0, 0x8000, estimator), 0) << "reset by argument";
+  EXPECT_EQ(counter.cnt, 0U) << "a reset call is not counted";
+}
+
+// The beat averager answers a rejection with its previous rate, so every
+// answer is stored, 0 included; a breath estimator's 0 means "no rate" and
+// leaves the held rate alone.
+TEST(TriggerCounter, KeepsAnswersByEstimatorKind) {
+  BeatCounter beat;
+  BeatRecorder beat_estimator;
+  beat_estimator.answers = {60, 0, 61};
+  BreathCounter breath;
+  BreathRecorder breath_estimator;
+  breath_estimator.answers = {20, 0, -1, 21};
+  gap(beat, beat_estimator, 1);
+  gap(breath, breath_estimator, 1);
+  std::vector<int32_t> beat_held;
+  std::vector<int32_t> breath_held;
+  for (int i = 0; i < 4; ++i) {
+    beat_held.push_back(gap(beat, beat_estimator, 500));
+    breath_held.push_back(gap(breath, breath_estimator, 300));
+  }
+  EXPECT_EQ(beat_held, (std::vector<int32_t>{60, 0, 61, 0}));
+  EXPECT_EQ(breath_held, (std::vector<int32_t>{20, 20, 20, 21}));
+}
+
+TEST(TriggerCounter, BeatRatesReturnZeroExtended) {
+  BeatCounter counter;
+  BeatRecorder estimator;
+  estimator.answers = {65535};
+  gap(counter, estimator, 1);
+  EXPECT_EQ(gap(counter, estimator, 2), 65535);
+}
+
+} // namespace
+} // namespace physiorate
