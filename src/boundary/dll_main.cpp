@@ -1,0 +1,9 @@
+// The DLL entry point.  Loading and unloading run no code of the library's
+// own: the records are constant-initialised and nothing is released, so
+// every process and thread attach and detach notification simply succeeds.
+#include <windows.h>
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD /*reason*/,
+                               LPVOID /*reserved*/) {
+  return TRUE;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and builds the example consumer
+# against it twice, through find_package and through pkg-config, and runs
+# both.  Usage: check_install.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir=$(dirname "$(find "$prefix" -name 'libphysiorate.so.1' -print -quit)")
+for f in libphysiorate.so libphysiorate.so.1 libphysiorate.so.1.0.0; do
+  [ -e "$libdir/$f" ] || { echo "not installed: $libdir/$f" >&2; exit 1; }
+done
+[ -f "$prefix/include/physiorate.h" ] || { echo "header not installed" >&2; exit 1; }
+
+cmake -S "$source/examples/consumer" -B "$work/cmake" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_RPATH="$libdir" >/dev/null
+cmake --build "$work/cmake" >/dev/null
+echo "find_package consumer: $("$work/cmake/consumer")"
+
+export PKG_CONFIG_PATH=$libdir/pkgconfig
+[ "$(pkg-config --modversion physiorate)" = 1.0.0 ]
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Wextra -Werror -o "$work/pkgconfig-consumer" \
+  "$source/examples/consumer/consumer.c" $(pkg-config --cflags --libs physiorate) \
+  -Wl,-rpath,"$libdir"
+echo "pkg-config consumer: $("$work/pkgconfig-consumer")"
