@@ -75,8 +75,10 @@ TEST(Boundary, CalcRrFromLoad) {
 TEST(Boundary, CalcHrAndCalcPrFromLoad) {
   const uint16_t hr[] = {CalcHR(500, 0), CalcHR(500, 0), CalcHR(500, 0)};
   const uint16_t pr[] = {CalcPR(200, 0), CalcPR(200, 0), CalcPR(200, 0)};
-  EXPECT_EQ(std::vector<uint16_t>(hr, hr + 3), (std::vector<uint16_t>{0, 0, 60}));
-  EXPECT_EQ(std::vector<uint16_t>(pr, pr + 3), (std::vector<uint16_t>{0, 0, 60}));
+  EXPECT_EQ(std::vector<uint16_t>(hr, hr + 3),
+            (std::vector<uint16_t>{0, 0, 60}));
+  EXPECT_EQ(std::vector<uint16_t>(pr, pr + 3),
+            (std::vector<uint16_t>{0, 0, 60}));
 }
 
 // --- both routes into one channel -----------------------------------------

@@ -61,7 +61,8 @@ private:
 // Names parameterised cases after the `name` member of their parameter.
 struct ByName {
   template <typename Param>
-  std::string operator()(const ::testing::TestParamInfo<Param> &case_info) const {
+  std::string
+  operator()(const ::testing::TestParamInfo<Param> &case_info) const {
     return case_info.param.name;
   }
 };

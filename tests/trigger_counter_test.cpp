@@ -46,15 +46,14 @@ TEST(TriggerCounter, FirstMarkOnlyArmsThenEachMarkHandsOverItsCount) {
   for (const uint64_t samples : {500U, 1U, 1U, 98U, 65535U}) {
     gap(counter, estimator, samples);
   }
-  EXPECT_EQ(estimator.intervals,
-            (std::vector<uint32_t>{500, 1, 1, 98, 65535}));
+  EXPECT_EQ(estimator.intervals, (std::vector<uint32_t>{500, 1, 1, 98, 65535}));
 }
 
 // Gaps longer than an interval saturate: the estimator is handed 65535,
 // never the length modulo 65536.
 TEST(TriggerCounter, LongGapsHandOver65535) {
-  for (const uint64_t samples : {65536U, 65536U + 300U, 65536U + 500U,
-                                 70000U, 3U * 65536U + 1U}) {
+  for (const uint64_t samples :
+       {65536U, 65536U + 300U, 65536U + 500U, 70000U, 3U * 65536U + 1U}) {
     BeatCounter beat;
     BeatRecorder beat_estimator;
     BreathCounter breath;
@@ -63,7 +62,8 @@ TEST(TriggerCounter, LongGapsHandOver65535) {
     breath.call(TRIGGER_BIT, 0, breath_estimator);
     gap(beat, beat_estimator, samples);
     gap(breath, breath_estimator, samples);
-    EXPECT_EQ(beat_estimator.intervals, std::vector<uint32_t>{65535}) << samples;
+    EXPECT_EQ(beat_estimator.intervals, std::vector<uint32_t>{65535})
+        << samples;
     EXPECT_EQ(breath_estimator.intervals, std::vector<uint32_t>{65535})
         << samples;
   }

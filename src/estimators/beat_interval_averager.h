@@ -13,6 +13,7 @@
 #ifndef PHYSIORATE_BEAT_INTERVAL_AVERAGER_H
 #define PHYSIORATE_BEAT_INTERVAL_AVERAGER_H
 
+#include <array>
 #include <cstdint>
 
 #include "compare_exchange.h"
@@ -36,8 +37,8 @@ struct BeatIntervalAverager {
   static constexpr bool kAnswersWithHeldRate = true;
 
   uint16_t last_hr = 0;
-  uint16_t rrMed_buf[kMedianLength] = {};  // index 0 newest
-  uint16_t rrAvr_buf[kHistoryLength] = {}; // index 15 newest
+  std::array<uint16_t, kMedianLength> rrMed_buf = {};  // index 0 newest
+  std::array<uint16_t, kHistoryLength> rrAvr_buf = {}; // index 15 newest
   Window rrAvr_ptr = 0;
   Window rrAvr_len = kResetWindowLength;
 

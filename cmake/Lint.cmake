@@ -1,0 +1,25 @@
+# Static analysis and formatting as tests: clang-tidy and cppcheck over the
+# library's own code and public header, with no finding allowed, and
+# clang-format over every source file of the project.
+#
+# cppcheck's useStlAlgorithm is suppressed: it proposes std::fill for the
+# loops that clear a history, and a library fill may become a call of
+# memset, which the library must not make.
+find_program(PHYSIORATE_CLANG_TIDY clang-tidy REQUIRED)
+find_program(PHYSIORATE_CPPCHECK cppcheck REQUIRED)
+find_program(PHYSIORATE_CLANG_FORMAT clang-format REQUIRED)
+
+add_test(NAME clang_tidy
+  COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
+    --warnings-as-errors=*
+    ${PROJECT_SOURCE_DIR}/src/boundary/channels.cpp
+    ${PROJECT_SOURCE_DIR}/include/physiorate.h)
+add_test(NAME cppcheck
+  COMMAND ${PHYSIORATE_CPPCHECK} --enable=all --inconclusive --std=c++20
+    --language=c++ --error-exitcode=1 --quiet --inline-suppr
+    --suppress=missingIncludeSystem --suppress=useStlAlgorithm
+    -I ${PROJECT_SOURCE_DIR}/include
+    ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+add_test(NAME clang_format
+  COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${PHYSIORATE_CLANG_FORMAT}
+    -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/FormatCheck.cmake)

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Every check of the project, one CMake workflow each, in this order:
+#   default   g++: unit, boundary and width tests, the deterministic
+#             differential test, the concurrency test, the binary-interface,
+#             install and reload tests, the Windows DLL under Wine
+#   clang     the same suite built with clang, plus clang-tidy, cppcheck
+#             and the clang-format check
+#   asan      the suite under AddressSanitizer and UndefinedBehaviorSanitizer
+#   tsan      the suite under ThreadSanitizer
+#   coverage  the suite with gcov, then the line and branch report of src/
+#   fuzz      the differential fuzz target under ASan and UBSan, bounded
+# A workflow whose tools are missing here (clang, libFuzzer's runtime,
+# gcovr) is reported as skipped; any failure makes the exit status non-zero.
+# Usage: scripts/check.sh [PRESET...]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+presets=("$@")
+[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz)
+
+missing_tools() {
+  case "$1" in
+    clang) command -v clang++ >/dev/null || echo "clang++" ;;
+    fuzz)
+      printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }\n' |
+        clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null ||
+        echo "clang++ with libFuzzer's runtime (Debian: clang, libclang-rt-14-dev)" ;;
+    coverage) command -v gcovr >/dev/null || echo "gcovr" ;;
+  esac
+}
+
+passed=0 failed=() skipped=()
+for preset in "${presets[@]}"; do
+  echo "==== $preset"
+  missing=$(missing_tools "$preset")
+  if [ -n "$missing" ]; then
+    echo "skipped: $preset needs $missing"
+    skipped+=("$preset")
+  elif cmake --workflow --preset "$preset"; then
+    passed=$((passed + 1))
+  else
+    failed+=("$preset")
+  fi
+done
+
+echo "==== summary"
+[ "${#skipped[@]}" -eq 0 ] || echo "skipped workflows: ${skipped[*]}"
+[ "${#failed[@]}" -eq 0 ] || echo "failed workflows: ${failed[*]}"
+echo "workflows: $passed passed, ${#failed[@]} failed, ${#skipped[@]} skipped"
+[ "${#failed[@]}" -eq 0 ]
