@@ -1,0 +1,28 @@
+// The channel table of the replay host.
+#include "session.h"
+
+#include "physiorate.h"
+
+namespace replay {
+
+const ChannelInfo &info(Channel channel) {
+  static const ChannelInfo channels[3] = {{"HR", 500, MRI_HR_Cal},
+                                          {"PR", 200, MRI_PR_Cal},
+                                          {"RR", 100, MRI_RR_Cal}};
+  return channels[static_cast<size_t>(channel)];
+}
+
+std::optional<Channel> channel_named(std::string_view name) {
+  if (name == "hr") {
+    return Channel::HR;
+  }
+  if (name == "pr") {
+    return Channel::PR;
+  }
+  if (name == "rr") {
+    return Channel::RR;
+  }
+  return std::nullopt;
+}
+
+} // namespace replay
