@@ -51,6 +51,7 @@ Options parse_options(const std::vector<std::string> &args) {
   std::optional<Channel> channel;    // the open --channel group
   std::optional<ChannelInput> group; // its input, once named
   std::optional<double> group_fs;
+  std::string group_name; // as given
   std::array<bool, 3> named = {};
 
   auto close_group = [&] {
@@ -58,7 +59,7 @@ Options parse_options(const std::vector<std::string> &args) {
       return;
     }
     if (!group) {
-      throw InputError(std::string("--channel ") + info(*channel).name +
+      throw InputError("--channel " + group_name +
                        ": no input: give --status, --times or --wfdb");
     }
     if (group_fs && group->kind == InputKind::StatusWords) {
@@ -96,6 +97,7 @@ Options parse_options(const std::vector<std::string> &args) {
     } else if (arg == "--channel") {
       close_group();
       const std::string &name = value();
+      group_name = name;
       channel = channel_named(name);
       if (!channel) {
         throw InputError("--channel: unknown channel '" + name +
@@ -111,7 +113,7 @@ Options parse_options(const std::vector<std::string> &args) {
         throw InputError(arg + ": give --channel hr|pr|rr before it");
       }
       if (group) {
-        throw InputError(arg + ": --channel " + info(*channel).name +
+        throw InputError(arg + ": --channel " + group_name +
                          " has an input already");
       }
       const InputKind kind = arg == "--status"  ? InputKind::StatusWords

@@ -211,9 +211,11 @@ Stream read_wfdb_annotations(const std::string &path, Channel channel,
   std::vector<uint64_t> marks;
   int64_t time = 0;
   size_t at = 0;
+  // Errors name the offset of the annotation at fault.
   for (;;) {
+    const size_t start = at;
     if (at + 2 > bytes.size()) {
-      throw truncated(at, "no end marker");
+      throw truncated(start, "no end marker");
     }
     const unsigned word = bytes[at] | unsigned{bytes[at + 1]} << 8;
     const unsigned code = word >> 10;
@@ -224,28 +226,30 @@ Stream read_wfdb_annotations(const std::string &path, Channel channel,
     }
     if (code == kSkip) {
       if (at + 4 > bytes.size()) {
-        throw truncated(at, "skip interval");
+        throw truncated(start, "skip interval");
       }
-      // Two 16-bit words, the high one first, each little-endian.
+      // Two 16-bit words, the high one first, each little-endian; the
+      // interval is signed.
       const uint32_t high = bytes[at] | unsigned{bytes[at + 1]} << 8;
       const uint32_t low = bytes[at + 2] | unsigned{bytes[at + 3]} << 8;
       time += static_cast<int32_t>(high << 16 | low);
       at += 4;
     } else if (code == kAux) {
-      at += field + (field & 1U);
-      if (at > bytes.size()) {
-        throw truncated(at, "auxiliary text");
+      const size_t length = field + (field & 1U); // padded to a whole word
+      if (at + length > bytes.size()) {
+        throw truncated(start, "auxiliary text");
       }
+      at += length;
     } else if (code != kNum && code != kSub && code != kChn) {
       time += field;
       if (beats.count(code) != 0) {
         if (time < 0) {
-          throw InputError(path + ": byte " + std::to_string(at) +
+          throw InputError(path + ": byte " + std::to_string(start) +
                            ": annotation before the start of the record");
         }
         const double seconds = static_cast<double>(time) / *fs;
         if (seconds > kLongestSeconds) {
-          throw InputError(path + ": byte " + std::to_string(at) +
+          throw InputError(path + ": byte " + std::to_string(start) +
                            ": annotation beyond a day");
         }
         marks.push_back(to_sample(seconds, channel));

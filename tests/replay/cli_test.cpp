@@ -1,0 +1,206 @@
+// physiorate-replay as a user runs it: recorded sessions in each input
+// form, the simulated session, and for bad input one clear message, a
+// non-zero exit and no file written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "files.h"
+
+namespace replay {
+namespace {
+
+using test::Annotations;
+using test::read_text;
+using test::TempDir;
+
+struct ToolRun {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool with `args` (no shell quoting needed: the test folder's
+// paths have no spaces).
+ToolRun run_tool(const TempDir &dir, const std::string &args) {
+  const std::string out = dir / "stdout", err = dir / "stderr";
+  const std::string command = std::string(PHYSIORATE_REPLAY_TOOL) + " " + args +
+                              " >" + out + " 2>" + err;
+  const int status = std::system(command.c_str());
+  ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out),
+            read_text(err)};
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return r;
+}
+
+std::string every(unsigned gap, unsigned marks, const char *mark) {
+  std::string text;
+  for (unsigned k = 0; k < marks * gap; ++k) {
+    text += k % gap == gap - 1 ? mark : "0";
+    text += "\n";
+  }
+  return text;
+}
+
+TEST(Cli, ReplaysEachInputForm) {
+  TempDir dir;
+  const std::string status = dir.write("rr.txt", every(300, 20, "0x8000"));
+  std::string seconds;
+  for (unsigned k = 1; k <= 60; ++k) {
+    seconds += std::to_string(k) + ".0\n";
+  }
+  const std::string times = dir.write("hr.txt", seconds);
+  dir.write("pulse.hea", "pulse 1 250 20000\n");
+  Annotations pulses;
+  for (unsigned k = 0; k < 70; ++k) {
+    pulses.beat(200); // 0.8 s at 250/s: 75 per minute
+  }
+  const std::string wfdb = dir.write("pulse.wabp", pulses.end());
+
+  const ToolRun r = run_tool(
+      dir, "--channel rr --status " + status + " --channel hr --times " +
+               times + " --channel pr --wfdb " + wfdb +
+               " --stale-after 3 --csv " + (dir / "out.csv"));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("HR       60/min at 4.0 s"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("PR       75/min at 3.2 s"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("RR       20/min at 12.0 s"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(wfdb), std::string::npos);
+  const std::string csv = read_text(dir / "out.csv");
+  EXPECT_NE(csv.find("\n30,60,75,20,0,0,0\n"), std::string::npos) << csv;
+  // PR's stream ends after its last pulse at 56 s: the rate is held, and
+  // stale 3 s later.
+  EXPECT_NE(csv.find("\n61,60,75,20,0,1,0\n"), std::string::npos) << csv;
+}
+
+TEST(Cli, SimulatedSessionIsDeterministicPerSeed) {
+  TempDir dir;
+  const ToolRun first = run_tool(dir, "--seed 3 --csv " + (dir / "a.csv") +
+                                          " --svg " + (dir / "a.svg"));
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out.rfind("channel  first rate", 0), 0U) << first.out;
+  EXPECT_NE(first.out.find("HR step 72 to 110 at 90.0 s: settled after"),
+            std::string::npos)
+      << first.out;
+  EXPECT_NE(first.out.find("wrote " + (dir / "a.svg")), std::string::npos);
+  ASSERT_EQ(run_tool(dir, "--seed 3 --csv " + (dir / "b.csv")).exit_code, 0);
+  ASSERT_EQ(run_tool(dir, "--seed 4 --csv " + (dir / "c.csv")).exit_code, 0);
+  EXPECT_EQ(read_text(dir / "a.csv"), read_text(dir / "b.csv"));
+  EXPECT_NE(read_text(dir / "a.csv"), read_text(dir / "c.csv"));
+  const std::string csv = read_text(dir / "a.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 301); // header + 300 s
+}
+
+struct BadCall {
+  const char *name;
+  std::string args;  // {} stands for the test folder
+  std::string error; // the whole of stderr, {} likewise
+};
+
+std::string in_dir(std::string text, const TempDir &dir) {
+  const std::string folder = dir / "";
+  for (size_t at = text.find("{}"); at != std::string::npos;
+       at = text.find("{}", at)) {
+    text.replace(at, 2, folder);
+    at += folder.size();
+  }
+  return text;
+}
+
+class BadInput : public testing::TestWithParam<BadCall> {};
+
+TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
+  TempDir dir;
+  dir.write("good.txt", every(300, 5, "32768"));
+  dir.write("bad.txt", "0\n32768\n0x1FFFF\n");
+  dir.write("cut.atr", Annotations().beat(100).beat(100).unterminated());
+  const ToolRun r =
+      run_tool(dir, in_dir(GetParam().args, dir) + " --csv " +
+                        (dir / "out.csv") + " --svg " + (dir / "out.svg"));
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "physiorate-replay: " + in_dir(GetParam().error, dir) + "\n");
+  EXPECT_EQ(r.out, "");
+  std::vector<std::string> files = dir.listing();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files,
+            (std::vector<std::string>{"bad.txt", "cut.atr", "good.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, BadInput,
+    testing::Values(
+        BadCall{"UnknownChannel", "--channel ecg --status {}good.txt",
+                "--channel: unknown channel 'ecg': give hr, pr or rr"},
+        BadCall{"MissingFile", "--channel hr --status {}none.txt",
+                "{}none.txt: cannot open: No such file or directory"},
+        BadCall{"MalformedLine", "--channel hr --status {}bad.txt",
+                "{}bad.txt:3: not a 16-bit status word: '0x1FFFF'"},
+        BadCall{"TruncatedAnnotations",
+                "--channel hr --wfdb {}cut.atr --fs 360",
+                "{}cut.atr: byte 4: truncated annotation file (no end marker)"},
+        BadCall{"ZeroRate", "--channel hr --times {}good.txt --fs 0",
+                "--fs: sample rate must be a positive number, not '0'"},
+        BadCall{"RateForStatusWords",
+                "--channel rr --status {}good.txt --fs 100",
+                "--fs: status words are at the channel's own rate; --fs "
+                "applies to --times and --wfdb"},
+        BadCall{"ChannelWithoutInput", "--channel pr",
+                "--channel pr: no input: give --status, --times or --wfdb"},
+        BadCall{"ChannelTwice",
+                "--channel rr --status {}good.txt --channel rr --status "
+                "{}good.txt",
+                "--channel rr: given twice"},
+        BadCall{"InputWithoutChannel", "--status {}good.txt",
+                "--status: give --channel hr|pr|rr before it"},
+        BadCall{"SeedWithRecording",
+                "--seed 2 --channel rr --status {}good.txt",
+                "--seed: applies to the simulated session only"},
+        BadCall{"BadSeed", "--seed -3",
+                "--seed: not a whole number from 0 to 2^64 - 1: '-3'"},
+        BadCall{"BadStaleAfter", "--stale-after soon",
+                "--stale-after: not a number of seconds: 'soon'"},
+        BadCall{"UnknownArgument", "--verbose", "unknown argument '--verbose'"},
+        // A later input's fault stops everything, the earlier one included.
+        BadCall{"SecondInputBad",
+                "--channel rr --status {}good.txt --channel hr --status "
+                "{}bad.txt",
+                "{}bad.txt:3: not a 16-bit status word: '0x1FFFF'"}),
+    [](const auto &param_info) { return std::string(param_info.param.name); });
+
+TEST(Cli, MissingValueAndHelp) {
+  TempDir dir;
+  const ToolRun missing = run_tool(dir, "--svg");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "physiorate-replay: --svg: needs a value\n");
+  const ToolRun help = run_tool(dir, "--help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("usage: physiorate-replay", 0), 0U);
+}
+
+TEST(Cli, ReplaysARealRecord) {
+  const std::string physionet = test::physionet_dir();
+  if (physionet.empty()) {
+    GTEST_SKIP() << "no ../shared/data/physionet beside the project";
+  }
+  TempDir dir;
+  const ToolRun r =
+      run_tool(dir, "--channel hr --wfdb " + physionet +
+                        "/12726.wqrs --channel pr --wfdb " + physionet +
+                        "/12726.wabp --csv " + (dir / "tilt.csv"));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("HR       "), std::string::npos);
+  EXPECT_NE(r.out.find("PR       "), std::string::npos);
+  const std::string csv = read_text(dir / "tilt.csv");
+  EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 3000); // 55 minutes
+}
+
+} // namespace
+} // namespace replay

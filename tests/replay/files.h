@@ -1,0 +1,118 @@
+// Fixtures for the replay host's tests: a temporary folder, files written
+// into it, and WFDB annotation files built byte by byte.
+#ifndef PHYSIORATE_TESTS_REPLAY_FILES_H
+#define PHYSIORATE_TESTS_REPLAY_FILES_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace replay::test {
+
+class TempDir {
+public:
+  TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "replay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "mkdtemp failed";
+    }
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+
+  std::string operator/(const std::string &name) const {
+    return (path_ / name).string();
+  }
+  std::string write(const std::string &name, const std::string &text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+    return *this / name;
+  }
+  std::string write(const std::string &name,
+                    const std::vector<uint8_t> &bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return *this / name;
+  }
+  // Names of the files in the folder.
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+private:
+  std::filesystem::path path_;
+};
+
+inline std::string read_text(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// MIT-format annotation bytes: each annotation is a 16-bit little-endian
+// word, code in the upper 6 bits, time since the previous one in the lower
+// 10.
+class Annotations {
+public:
+  Annotations &add(unsigned code, unsigned field) {
+    word(code << 10U | field);
+    return *this;
+  }
+  Annotations &beat(unsigned after) { return add(1, after); }
+  // A SKIP: the long interval follows as two words, the high one first.
+  Annotations &skip(uint32_t interval) {
+    add(59, 0);
+    word(interval >> 16U);
+    word(interval & 0xFFFFU);
+    return *this;
+  }
+  Annotations &aux(const std::string &text) {
+    add(63, static_cast<unsigned>(text.size()));
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    if (text.size() % 2 != 0) {
+      bytes_.push_back(0);
+    }
+    return *this;
+  }
+  std::vector<uint8_t> end() const {
+    std::vector<uint8_t> out = bytes_;
+    out.push_back(0);
+    out.push_back(0);
+    return out;
+  }
+  std::vector<uint8_t> unterminated() const { return bytes_; }
+
+private:
+  void word(unsigned w) {
+    bytes_.push_back(static_cast<uint8_t>(w & 0xFFU));
+    bytes_.push_back(static_cast<uint8_t>(w >> 8U & 0xFFU));
+  }
+  std::vector<uint8_t> bytes_;
+};
+
+// The folder of real PhysioNet records, when the workplace provides it.
+inline std::string physionet_dir() {
+  const std::filesystem::path dir =
+      std::filesystem::path(PHYSIORATE_SOURCE_DIR) / ".." / "shared" / "data" /
+      "physionet";
+  return std::filesystem::is_directory(dir) ? dir.string() : std::string();
+}
+
+} // namespace replay::test
+
+#endif
