@@ -42,24 +42,38 @@ struct TriggerCounter {
       held_rate = 0;
       return 0;
     }
-    if (cnt != kCountLimit) {
-      ++cnt;
-    }
+    cnt = saturating_increment(cnt);
     if ((status & TRIGGER_BIT) != 0) {
-      if (first_beat_flag != 0) {
-        const auto rate = estimator.calc(interval(), 0);
-        if (Estimator::kAnswersWithHeldRate || rate > 0) {
-          held_rate = static_cast<HeldRate>(rate);
-        }
-      } else {
-        first_beat_flag = 1;
-      }
-      cnt = 0;
+      return on_mark(estimator);
     }
     return held_rate;
   }
 
 private:
+  // A mark ends an interval.  Kept out of line: it runs once a beat or a
+  // breath, and inlined it would give the per-sample path above a stack
+  // frame and more registers to keep.
+  [[gnu::noinline]] int32_t on_mark(Estimator &estimator) noexcept {
+    if (first_beat_flag != 0) {
+      const auto rate = estimator.calc(interval(), 0);
+      if (Estimator::kAnswersWithHeldRate || rate > 0) {
+        held_rate = static_cast<HeldRate>(rate);
+      }
+    } else {
+      first_beat_flag = 1;
+    }
+    cnt = 0;
+    return held_rate;
+  }
+
+  // count + 1, or count itself at kCountLimit: the sum wraps to 0 exactly
+  // there, and taking 1 back off gives kCountLimit again.  Written without
+  // a branch, so that the per-sample path stays straight.
+  static Count saturating_increment(Count count) noexcept {
+    const Count next = static_cast<Count>(count + 1U);
+    return static_cast<Count>(next - (next < count ? 1U : 0U));
+  }
+
   uint16_t interval() const noexcept {
     if constexpr (sizeof(Count) > sizeof(uint16_t)) {
       if (cnt > kLongestInterval) {
