@@ -28,3 +28,10 @@ cc -std=c99 -Wall -Wextra -Werror -o "$work/pkgconfig-consumer" \
   "$source/examples/consumer/consumer.c" $(pkg-config --cflags --libs physiorate) \
   -Wl,-rpath,"$libdir"
 echo "pkg-config consumer: $("$work/pkgconfig-consumer")"
+
+# The replay host, where it is built, finds the installed library beside it.
+if [ -e "$prefix/bin/physiorate-replay" ]; then
+  "$prefix/bin/physiorate-replay" --channel rr --times /dev/stdin >/dev/null \
+    <<<$'0\n3\n6\n9\n12' || { echo "installed physiorate-replay fails" >&2; exit 1; }
+  echo "installed physiorate-replay runs"
+fi
