@@ -2,12 +2,14 @@
 # Every check of the project, one CMake workflow each, in this order:
 #   default   g++: unit, boundary and width tests, the deterministic
 #             differential test, the concurrency test, the binary-interface,
-#             install and reload tests, the Windows DLL under Wine
+#             install and reload tests, the Windows DLL under Wine, and
+#             the tests of physiorate-replay (its chart read by Chromium)
 #   clang     the same suite built with clang, plus clang-tidy, cppcheck
 #             and the clang-format check
 #   asan      the suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan      the suite under ThreadSanitizer
-#   coverage  the suite with gcov, then the line and branch report of src/
+#   coverage  the library's suite with gcov, then the line and branch
+#             report of src/
 #   fuzz      the differential fuzz target under ASan and UBSan, bounded
 # A workflow whose tools are missing here (clang, libFuzzer's runtime,
 # gcovr) is reported as skipped; any failure makes the exit status non-zero.
