@@ -122,5 +122,11 @@ TEST(Replay, RowsCoverTheLongestStreamAndCsvLeavesAbsentChannelsEmpty) {
                     "2,,0,0,,1,1\n");
 }
 
+TEST(Replay, AStreamWithoutSamplesIsAnError) {
+  Session s;
+  s[Channel::PR] = Stream{{}, "empty.txt"};
+  EXPECT_THROW(run(s, 10), InputError);
+}
+
 } // namespace
 } // namespace replay

@@ -75,6 +75,9 @@ Replay run(const Session &session, double stale_after) {
     if (!stream) {
       continue;
     }
+    if (stream->status.empty()) {
+      throw InputError(stream->source + ": no samples");
+    }
     const size_t i = static_cast<size_t>(c);
     live[i].stream = &*stream;
     out.channels[i] = ChannelReplay{};

@@ -44,8 +44,9 @@ struct Replay {
   }
 };
 
-// A channel's rate is stale at a row when its last trigger mark (or the
-// start of its stream) lies more than `stale_after` seconds back.
+// A channel's rate is stale at a row when its last trigger mark (or reset,
+// or the start of its stream) lies more than `stale_after` seconds back.
+// A stream without samples throws InputError.
 Replay run(const Session &session, double stale_after);
 
 } // namespace replay
