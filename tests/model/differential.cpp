@@ -50,7 +50,7 @@ public:
     for (int c = 0; c < 3; ++c) {
       front_end(c, 0, 1);
     }
-    while (outcome_.agreed && at_ < size_) {
+    while (outcome_.agreed && at_ < size_ && outcome_.calls < kCallBudget) {
       step();
       ++outcome_.operations;
     }
@@ -59,6 +59,13 @@ public:
 
 private:
   static constexpr size_t kLogLength = 64;
+  // The longest gap a program makes: beyond 65536 samples by up to 8191.
+  // The median-gate edges double the last gap, so without this bound a
+  // run of them would grow it to billions of calls.
+  static constexpr uint32_t kLongestGap = 65536 + 8191;
+  // A program stops after this many calls, so that one fuzz input runs in
+  // seconds even under the sanitizers.
+  static constexpr uint64_t kCallBudget = uint64_t{1} << 22;
   const uint8_t *program_;
   size_t size_;
   size_t at_ = 0;
@@ -127,6 +134,9 @@ private:
 
   // gap - 1 plain calls with `noise` in their status, then one mark.
   void gap(int c, uint32_t length, uint32_t noise) {
+    if (length > kLongestGap) {
+      length = kLongestGap;
+    }
     const uint32_t plain = noise & ~(kTrigger | kReset);
     last_gap_[c] = length;
     int64_t held = 0;
