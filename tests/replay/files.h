@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "session.h"
+
 namespace replay::test {
 
 class TempDir {
@@ -58,6 +60,17 @@ public:
 private:
   std::filesystem::path path_;
 };
+
+// The message of the InputError that `read()` throws, or "accepted" when it
+// throws none.
+template <typename Read> std::string error_of(Read read) {
+  try {
+    read();
+  } catch (const InputError &error) {
+    return error.what();
+  }
+  return "accepted";
+}
 
 inline std::string read_text(const std::string &path) {
   std::ifstream in(path, std::ios::binary);

@@ -88,13 +88,10 @@ TEST(WriteAll, WritesEveryFileWhole) {
 TEST(WriteAll, OneFaultWritesNothing) {
   test::TempDir dir;
   const std::string unwritable = dir / "no-such-folder/b.svg";
-  try {
-    write_all({{dir / "a.csv", "1,2\n"}, {unwritable, "<svg/>\n"}});
-    FAIL() << "no error";
-  } catch (const InputError &error) {
-    EXPECT_EQ(std::string(error.what()),
-              unwritable + ": cannot write: No such file or directory");
-  }
+  EXPECT_EQ(test::error_of([&] {
+              write_all({{dir / "a.csv", "1,2\n"}, {unwritable, "<svg/>\n"}});
+            }),
+            unwritable + ": cannot write: No such file or directory");
   EXPECT_TRUE(dir.listing().empty());
 }
 

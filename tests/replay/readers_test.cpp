@@ -39,54 +39,76 @@ TEST(StatusWords, DecimalHexCommentsAndBlankLines) {
 }
 
 // A reader's error names the file and the line (or the byte) at fault.
+enum class TextReader { StatusWords, TriggerSeconds, TriggerIndices };
+
 struct BadInput {
   const char *name;
+  TextReader reader;
   const char *text;
-  const char *where; // expected after the path in the message
+  const char *where; // expected after the path at the start of the message
 };
 
-class BadStatusWords : public testing::TestWithParam<BadInput> {};
+class BadTextFile : public testing::TestWithParam<BadInput> {};
 
-TEST_P(BadStatusWords, NameFileAndLine) {
+TEST_P(BadTextFile, NamesFileAndLine) {
   TempDir dir;
-  const std::string path = dir.write("s.txt", GetParam().text);
-  try {
-    read_status_words(path);
-    FAIL() << "accepted";
-  } catch (const InputError &error) {
-    EXPECT_EQ(std::string(error.what()).rfind(path + GetParam().where, 0), 0U)
-        << error.what();
-  }
+  const std::string path = dir.write("in.txt", GetParam().text);
+  const std::string message = test::error_of([&] {
+    switch (GetParam().reader) {
+    case TextReader::StatusWords:
+      read_status_words(path);
+      break;
+    case TextReader::TriggerSeconds:
+      read_trigger_times(path, Channel::RR, std::nullopt);
+      break;
+    case TextReader::TriggerIndices:
+      read_trigger_times(path, Channel::HR, 500.0);
+      break;
+    }
+  });
+  EXPECT_TRUE(message.starts_with(path + GetParam().where)) << message;
 }
 
+constexpr TextReader kWords = TextReader::StatusWords;
+constexpr TextReader kSeconds = TextReader::TriggerSeconds;
+constexpr TextReader kIndices = TextReader::TriggerIndices;
+
 INSTANTIATE_TEST_SUITE_P(
-    Lines, BadStatusWords,
-    testing::Values(BadInput{"Letters", "0\n12x\n", ":2: not a 16-bit"},
-                    BadInput{"TooWide", "65536\n", ":1: not a 16-bit"},
-                    BadInput{"HexTooWide", "1\n2\n0x10000\n",
-                             ":3: not a 16-bit"},
-                    BadInput{"Negative", "-1\n", ":1: not a 16-bit"},
-                    BadInput{"BarePrefix", "0x\n", ":1: not a 16-bit"},
-                    BadInput{"TwoWords", "1 2\n", ":1: not a 16-bit"},
-                    BadInput{"Empty", "# nothing\n\n", ": no status words"}),
+    Lines, BadTextFile,
+    testing::Values(
+        BadInput{"Letters", kWords, "0\n12x\n", ":2: not a 16-bit"},
+        BadInput{"TooWide", kWords, "65536\n", ":1: not a 16-bit"},
+        BadInput{"HexTooWide", kWords, "1\n2\n0x10000\n", ":3: not a 16-bit"},
+        BadInput{"NegativeWord", kWords, "-1\n", ":1: not a 16-bit"},
+        BadInput{"BarePrefix", kWords, "0x\n", ":1: not a 16-bit"},
+        BadInput{"TwoWords", kWords, "1 2\n", ":1: not a 16-bit"},
+        BadInput{"NoWords", kWords, "# nothing\n\n", ": no status words"},
+        BadInput{"NotATime", kSeconds, "1.0\nsoon\n",
+                 ":2: not a time in seconds"},
+        BadInput{"NegativeTime", kSeconds, "-0.5\n",
+                 ":1: not a time in seconds"},
+        BadInput{"NotFinite", kSeconds, "nan\n", ":1: not a time in seconds"},
+        BadInput{"Backwards", kSeconds, "2.0\n1.0\n",
+                 ":2: trigger time before"},
+        BadInput{"BeyondADay", kSeconds, "86400.5\n",
+                 ":1: trigger time beyond a day"},
+        BadInput{"NoTimes", kSeconds, "\n", ": no trigger marks"},
+        BadInput{"FractionalIndex", kIndices, "10\n20.5\n",
+                 ":2: not a sample index"}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
 TEST(Readers, MissingFileIsNamed) {
   TempDir dir;
   const std::string path = dir / "absent.txt";
-  EXPECT_THROW(
-      {
-        try {
-          read_status_words(path);
-        } catch (const InputError &error) {
-          EXPECT_EQ(std::string(error.what()),
-                    path + ": cannot open: No such file or directory");
-          throw;
-        }
-      },
-      InputError);
-  EXPECT_THROW(read_trigger_times(path, Channel::HR, std::nullopt), InputError);
-  EXPECT_THROW(read_wfdb_annotations(path, Channel::HR, 250.0), InputError);
+  const std::string expected =
+      path + ": cannot open: No such file or directory";
+  EXPECT_EQ(test::error_of([&] { read_status_words(path); }), expected);
+  EXPECT_EQ(test::error_of(
+                [&] { read_trigger_times(path, Channel::HR, std::nullopt); }),
+            expected);
+  EXPECT_EQ(
+      test::error_of([&] { read_wfdb_annotations(path, Channel::HR, 250.0); }),
+      expected);
 }
 
 // Trigger times are resampled to the channel's own rate (HR 500/s, RR 100/s)
@@ -103,48 +125,6 @@ TEST(TriggerTimes, SecondsAndSampleIndicesAreResampled) {
       dir.write("i.txt", "0\n250\n1000\n"), Channel::RR, 250.0);
   EXPECT_EQ(marks(indices), (std::vector<size_t>{0, 100, 400}));
   EXPECT_EQ(indices.status.size(), 400U + 1 + 100);
-}
-
-class BadTriggerTimes : public testing::TestWithParam<BadInput> {};
-
-TEST_P(BadTriggerTimes, NameFileAndLine) {
-  TempDir dir;
-  const std::string path = dir.write("t.txt", GetParam().text);
-  try {
-    read_trigger_times(path, Channel::RR, std::nullopt);
-    FAIL() << "accepted";
-  } catch (const InputError &error) {
-    EXPECT_EQ(std::string(error.what()).rfind(path + GetParam().where, 0), 0U)
-        << error.what();
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, BadTriggerTimes,
-    testing::Values(
-        BadInput{"NotANumber", "1.0\nsoon\n", ":2: not a time in seconds"},
-        BadInput{"Negative", "-0.5\n", ":1: not a time in seconds"},
-        BadInput{"NotFinite", "nan\n", ":1: not a time in seconds"},
-        BadInput{"Backwards", "2.0\n1.0\n", ":2: trigger time before"},
-        BadInput{"BeyondADay", "86400.5\n", ":1: trigger time beyond a day"},
-        BadInput{"Empty", "\n", ": no trigger marks"}),
-    [](const auto &param_info) { return std::string(param_info.param.name); });
-
-TEST(TriggerTimes, SampleIndicesMustBeWholeNumbers) {
-  TempDir dir;
-  const std::string path = dir.write("i.txt", "10\n20.5\n");
-  EXPECT_THROW(
-      {
-        try {
-          read_trigger_times(path, Channel::HR, 500.0);
-        } catch (const InputError &error) {
-          EXPECT_EQ(
-              std::string(error.what()).rfind(path + ":2: not a sample", 0), 0U)
-              << error.what();
-          throw;
-        }
-      },
-      InputError);
 }
 
 TEST(Frequency, OnlyPositiveFiniteNumbers) {
@@ -204,12 +184,9 @@ class BadWfdb : public testing::TestWithParam<BadAnnotations> {};
 TEST_P(BadWfdb, NameFileAndByte) {
   TempDir dir;
   const std::string path = dir.write("r.atr", GetParam().bytes);
-  try {
-    read_wfdb_annotations(path, Channel::HR, 360.0);
-    FAIL() << "accepted";
-  } catch (const InputError &error) {
-    EXPECT_EQ(std::string(error.what()), path + ": " + GetParam().message);
-  }
+  EXPECT_EQ(
+      test::error_of([&] { read_wfdb_annotations(path, Channel::HR, 360.0); }),
+      path + ": " + GetParam().message);
 }
 
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, size_t drop) {
@@ -244,15 +221,12 @@ TEST(Wfdb, MissingOrBadHeader) {
   TempDir dir;
   const auto bytes = Annotations().beat(10).end();
   const std::string lone = dir.write("lone.atr", bytes);
-  try {
-    read_wfdb_annotations(lone, Channel::HR, std::nullopt);
-    FAIL() << "accepted";
-  } catch (const InputError &error) {
-    EXPECT_EQ(std::string(error.what()),
-              lone + ": no sampling frequency: give --fs, or put " +
-                  (dir / "lone.hea") + " beside it");
-  }
-  for (const auto &[header, message] :
+  EXPECT_EQ(test::error_of([&] {
+              read_wfdb_annotations(lone, Channel::HR, std::nullopt);
+            }),
+            lone + ": no sampling frequency: give --fs, or put " +
+                (dir / "lone.hea") + " beside it");
+  for (const auto &[header, message_start] :
        std::vector<std::pair<std::string, std::string>>{
            {"zero 1 0 1000\n", ":1: sample rate must be a positive number"},
            {"# only a comment\n", ": no record line"},
@@ -260,13 +234,9 @@ TEST(Wfdb, MissingOrBadHeader) {
            {"bad 1 fast\n", ":1: sample rate must be a positive number"}}) {
     const std::string hea = dir.write("rec.hea", header);
     const std::string atr = dir.write("rec.atr", bytes);
-    try {
-      read_wfdb_annotations(atr, Channel::HR, std::nullopt);
-      ADD_FAILURE() << "accepted " << header;
-    } catch (const InputError &error) {
-      EXPECT_EQ(std::string(error.what()).rfind(hea + message, 0), 0U)
-          << error.what();
-    }
+    const std::string message = test::error_of(
+        [&] { read_wfdb_annotations(atr, Channel::HR, std::nullopt); });
+    EXPECT_TRUE(message.starts_with(hea + message_start)) << message;
   }
 }
 
