@@ -37,9 +37,9 @@ for ch in hr pr rr; do
     "$(awk -v c="$c" -v e="$empty" 'BEGIN { printf "%g", c - e }')"
   eval "plain_$ch=$c"
 done
-for spec in hr:500 pr:200 rr:300; do
-  ch=${spec%:*}
-  samples=${spec#*:}
+for channel in hr:500 pr:200 rr:300; do
+  ch=${channel%:*}
+  samples=${channel#*:}
   beat=$(per_call "$ch-beat" $beats)
   eval "plain=\$plain_$ch"
   trigger=$(awk -v b="$beat" -v p="$plain" -v s="$samples" \
@@ -51,9 +51,9 @@ for spec in hr:500 pr:200 rr:300; do
 done
 empty_beat=$(per_call empty-beat $n)
 empty_breath=$(per_call empty-breath $n)
-for spec in hr:500:$empty_beat pr:200:$empty_beat rr:300:$empty_breath; do
-  ch=${spec%%:*}
-  rest=${spec#*:}
+for channel in hr:500:$empty_beat pr:200:$empty_beat rr:300:$empty_breath; do
+  ch=${channel%%:*}
+  rest=${channel#*:}
   steady=${rest%%:*}
   base=${rest#*:}
   c=$(per_call "calc-$ch" $n)

@@ -156,29 +156,27 @@ Stream read_trigger_times(const std::string &path, Channel channel,
 }
 
 double read_wfdb_frequency(const std::string &header_path) {
-  std::ifstream in = open(header_path, std::ios::in);
-  std::string line;
-  size_t number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    const std::string text = trimmed(line);
-    if (text.empty() || text[0] == '#') {
-      continue;
+  // The record line is the first; the signal lines after it are not read.
+  std::optional<double> fs;
+  for_each_value(header_path, [&](const std::string &text, size_t line) {
+    if (fs) {
+      return;
     }
     // record[/segments] signals [frequency[/counter][(base)] ...]
     std::istringstream fields(text);
     std::string record, signals, frequency;
     fields >> record >> signals >> frequency;
-    const std::string number_part =
-        frequency.substr(0, frequency.find_first_of("/("));
     if (frequency.empty()) {
-      bad_line(header_path, number, "no sampling frequency in the record line",
+      bad_line(header_path, line, "no sampling frequency in the record line",
                text);
     }
-    return parse_frequency(number_part,
-                           header_path + ":" + std::to_string(number));
+    fs = parse_frequency(frequency.substr(0, frequency.find_first_of("/(")),
+                         header_path + ":" + std::to_string(line));
+  });
+  if (!fs) {
+    throw InputError(header_path + ": no record line");
   }
-  throw InputError(header_path + ": no record line");
+  return *fs;
 }
 
 Stream read_wfdb_annotations(const std::string &path, Channel channel,
