@@ -54,7 +54,7 @@ int main(int argc, char **argv) {
   } catch (const replay::InputError &error) {
     std::cerr << "physiorate-replay: " << error.what() << "\n";
     return kBadInput;
-  } catch (const std::logic_error &error) {
+  } catch (const replay::LibraryMismatch &error) {
     std::cerr << "physiorate-replay: internal mismatch: " << error.what()
               << "\n";
     return kMismatch;

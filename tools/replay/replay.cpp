@@ -63,7 +63,7 @@ Replay run(const Session &session, double stale_after) {
     const int32_t shadow = shadows.call(c, status, reset);
     ++out.calls;
     if (library != shadow) {
-      throw std::logic_error(
+      throw LibraryMismatch(
           std::string(info(c).name) + ": the library returned " +
           std::to_string(library) + ", its shadow " + std::to_string(shadow));
     }

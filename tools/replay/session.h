@@ -7,10 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "errors.h"
 
 namespace replay {
 
@@ -54,12 +55,6 @@ struct Session {
   const std::optional<Stream> &operator[](Channel c) const {
     return streams[static_cast<size_t>(c)];
   }
-};
-
-// Bad input: the message names the file and, where there is one, the line.
-class InputError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
 };
 
 } // namespace replay
