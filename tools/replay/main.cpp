@@ -31,6 +31,9 @@ int replay_main(const std::vector<std::string> &args) {
   }
   const replay::Session session = replay::load_session(options);
   const replay::Replay result = replay::run(session, options.stale_after);
+  for (const std::string &warning : result.warnings) {
+    std::cerr << "physiorate-replay: warning: " << warning << "\n";
+  }
   std::vector<replay::Output> outputs;
   if (!options.csv_path.empty()) {
     outputs.push_back({options.csv_path, replay::csv(result)});
