@@ -51,6 +51,9 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   replay::OutputFiles files(targets, replay::input_paths(options));
   const replay::Session session = replay::load_session(options);
   const replay::Replay result = replay::run(session, options.stale_after);
+  for (const std::string &warning : result.warnings) {
+    std::cerr << "physiorate-replay: warning: " << warning << "\n";
+  }
   write_outputs(files, result);
   files.commit();
   // Standard output holds an output file's contents alone.

@@ -267,7 +267,7 @@ Session load_session(const Options &options) {
   for (const ChannelInput &input : options.inputs) {
     switch (input.kind) {
     case InputKind::StatusWords:
-      session[input.channel] = read_status_words(input.path);
+      session[input.channel] = read_status_words(input.path, input.channel);
       break;
     case InputKind::TriggerTimes:
       session[input.channel] =

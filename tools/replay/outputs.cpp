@@ -96,6 +96,13 @@ void print_table(std::ostream &out, const Session &session,
         << first.str() << std::setw(20) << rejected.str() << session[c]->source
         << "\n";
   }
+  for (const Channel c : kChannels) {
+    const std::optional<ChannelReplay> &r = replay[c];
+    if (r && r->merged != 0) {
+      out << info(c).name << ": " << r->merged
+          << " trigger marks merged with the one before them on resampling\n";
+    }
+  }
   bool heading = false;
   auto line = [&](const std::string &text) {
     if (!heading) {
