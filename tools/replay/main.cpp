@@ -36,7 +36,8 @@ int replay_main(const std::vector<std::string> &args) {
     outputs.push_back({options.csv_path, replay::csv(result)});
   }
   if (!options.svg_path.empty()) {
-    outputs.push_back({options.svg_path, replay::svg(result)});
+    outputs.push_back(
+        {options.svg_path, replay::svg(result, replay::chart_info(args))});
   }
   replay::write_all(outputs);
   replay::print_table(std::cout, session, result);
