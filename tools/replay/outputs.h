@@ -1,7 +1,5 @@
 // What the replay host writes: the summary table, the per-second CSV and
-// the SVG trend chart.  Files are written whole or not at all: each goes to
-// a temporary file beside its target first and is renamed over it at the
-// end.
+// the SVG trend chart, as text; output_files.h writes them.
 #ifndef PHYSIORATE_REPLAY_OUTPUTS_H
 #define PHYSIORATE_REPLAY_OUTPUTS_H
 
@@ -24,16 +22,6 @@ std::string csv(const Replay &replay);
 // Three panels (HR, PR, RR) of the displayed rate over time, with trigger
 // marks as ticks, resets as dashed lines, and stale stretches in grey.
 std::string svg(const Replay &replay);
-
-struct Output {
-  std::string path;
-  std::string text;
-};
-
-// Writes every output to a temporary file beside its target, and only when
-// all of them are written renames them over their targets; on a fault the
-// temporary files are removed and InputError names the file.
-void write_all(const std::vector<Output> &outputs);
 
 } // namespace replay
 

@@ -11,6 +11,7 @@
 #include "estimators/beat_interval_averager.h"
 #include "estimators/breath_interval_estimator.h"
 #include "frontend/trigger_counter.h"
+#include "session.h"
 
 namespace replay {
 
@@ -77,6 +78,9 @@ template <typename Count, typename Rate, typename Probe> struct ShadowChannel {
   int32_t call(uint16_t status, uint16_t reset) {
     return counter.call(status, reset, probe);
   }
+  int32_t estimator(uint16_t interval, uint8_t reset) {
+    return static_cast<int32_t>(probe.calc(interval, reset));
+  }
 };
 
 using HeartShadow =
@@ -84,6 +88,39 @@ using HeartShadow =
 using PulseShadow =
     ShadowChannel<uint32_t, uint16_t, BeatProbe<physiorate::PulseRateAverager>>;
 using BreathShadow = ShadowChannel<uint16_t, int32_t, BreathProbe>;
+
+struct Shadows {
+  HeartShadow hr;
+  PulseShadow pr;
+  BreathShadow rr;
+
+  template <typename F> auto visit(Channel c, F f) {
+    switch (c) {
+    case Channel::HR:
+      return f(hr);
+    case Channel::PR:
+      return f(pr);
+    case Channel::RR:
+      break;
+    }
+    return f(rr);
+  }
+
+  int32_t front_end(Channel c, uint16_t status, uint16_t reset) {
+    return visit(c, [&](auto &s) { return s.call(status, reset); });
+  }
+  int32_t estimator(Channel c, uint16_t interval, uint8_t reset) {
+    return visit(c, [&](auto &s) { return s.estimator(interval, reset); });
+  }
+  Screening screening(Channel c) {
+    return visit(c, [](auto &s) { return s.probe.screening; });
+  }
+  bool keeps_every_answer(Channel c) {
+    return visit(c, [](auto &s) {
+      return std::remove_reference_t<decltype(s.probe)>::kAnswersWithHeldRate;
+    });
+  }
+};
 
 } // namespace replay
 
