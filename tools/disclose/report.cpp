@@ -348,9 +348,10 @@ void loss_section(std::ostream &out, Files &files,
          "A steady rhythm, no marks for a while, then marks at another rate. "
          "The display holds its last rate for as long as no marks come: the "
          "library never times a rate out, and marking it stale is the "
-         "host's. The gap is one long interval when marks return; it is "
-         "rejected, and a gap longer than the longest count is rejected "
-         "too, never shown as a short interval.\n\n"
+         "host's. The gap is one long interval when marks return, and it is "
+         "rejected. The longer gaps of each channel exceed 65535 samples by "
+         "just one interval at the new rate: they are rejected too, never "
+         "shown as that short interval.\n\n"
          "| Channel | Rate before → after | Gap | Shown in the gap | "
          "Gap in samples | New rate at mark | After (s) | New rate "
          "|\n|---|---|---|---|---|---|---|---|\n";
@@ -363,11 +364,11 @@ void loss_section(std::ostream &out, Files &files,
     const std::string after =
         r.time_to_new_rate ? seconds(*r.time_to_new_rate) : "";
     out << "| " << name(r.loss.channel) << " | " << r.loss.before << " → "
-        << r.loss.after << " | " << r.loss.gap_seconds << " s | "
+        << r.loss.after << " | " << seconds(r.loss.gap) << " s | "
         << range(r.held_lowest, r.held_highest) << " | " << r.gap_samples
         << " | " << marks << " | " << after << " | " << r.new_rate << " |\n";
     csv += name(r.loss.channel) + "," + to_string(r.loss.before) + "," +
-           to_string(r.loss.after) + "," + to_string(r.loss.gap_seconds) + "," +
+           to_string(r.loss.after) + "," + seconds(r.loss.gap) + "," +
            to_string(r.held_lowest) + "," + to_string(r.held_highest) + "," +
            to_string(r.gap_samples) + "," + marks + "," + after + "," +
            to_string(r.new_rate) + "\n";

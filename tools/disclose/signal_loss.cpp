@@ -12,18 +12,23 @@ constexpr int kAfterSeconds = 60;
 } // namespace
 
 const std::vector<LossCase> &loss_cases() {
-  // One gap of each channel shorter than the longest interval its count
-  // hands over (65535 samples: 131 s, 327 s, 655 s), one longer.
+  // Per channel a gap of seconds, and one longer than the longest interval
+  // a count hands over (65535 samples), by just the interval of the rate
+  // that follows: a count that wrapped instead of stopping would hand the
+  // gap over as one plausible interval at the new rate.
   static const std::vector<LossCase> cases = {
-      {Channel::HR, 60, 75, 10}, {Channel::HR, 60, 75, 200},
-      {Channel::PR, 60, 75, 10}, {Channel::PR, 60, 75, 400},
-      {Channel::RR, 15, 20, 30}, {Channel::RR, 15, 20, 700}};
+      {Channel::HR, 60, 75, 10 * kMicrosPerSecond},
+      {Channel::HR, 60, 75, 131872000}, // 65536 + 400 samples
+      {Channel::PR, 60, 75, 10 * kMicrosPerSecond},
+      {Channel::PR, 60, 75, 328480000}, // 65536 + 160 samples
+      {Channel::RR, 15, 20, 30 * kMicrosPerSecond},
+      {Channel::RR, 15, 20, 658360000}}; // 65536 + 300 samples
   return cases;
 }
 
 LossRow signal_loss(const LossCase &loss) {
   const Micros last = kBeforeSeconds * kMicrosPerSecond;
-  const Micros back = last + loss.gap_seconds * kMicrosPerSecond;
+  const Micros back = last + loss.gap;
   const Micros end = back + kAfterSeconds * kMicrosPerSecond;
   Beats beats =
       step(interval_of(loss.before), interval_of(loss.after), last, last);
@@ -41,7 +46,8 @@ LossRow signal_loss(const LossCase &loss) {
               std::nullopt,
               0};
   const auto from = trace.display.begin() + kBeforeSeconds + 1;
-  const auto to = trace.display.begin() + kBeforeSeconds + loss.gap_seconds;
+  const auto to =
+      trace.display.begin() + static_cast<int>(back / kMicrosPerSecond);
   row.held_lowest = *std::min_element(from, to);
   row.held_highest = *std::max_element(from, to);
   const int64_t first_back = mark_sample(back, fs);

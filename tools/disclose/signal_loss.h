@@ -18,7 +18,7 @@ struct LossCase {
   Channel channel;
   int before; // rate per minute
   int after;
-  int gap_seconds;
+  Micros gap; // from the last beat before to the first beat after
 };
 
 struct LossRow {
