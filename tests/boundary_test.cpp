@@ -189,6 +189,94 @@ TEST(Boundary, InterleavedChannelsGiveTheirSoloResults) {
   }
 }
 
+// --- literal scripts through the exported functions -----------------------
+
+enum class Fn { CalcHR, CalcPR, CalcRR, MRI_HR_Cal, MRI_PR_Cal, MRI_RR_Cal };
+
+int32_t invoke(Fn fn, uint16_t first, uint16_t reset) {
+  const auto reset8 = static_cast<uint8_t>(reset & 0xFFU);
+  switch (fn) {
+  case Fn::CalcHR:
+    return CalcHR(first, reset8);
+  case Fn::CalcPR:
+    return CalcPR(first, reset8);
+  case Fn::CalcRR:
+    return CalcRR(first, reset8);
+  case Fn::MRI_HR_Cal:
+    return MRI_HR_Cal(first, reset);
+  case Fn::MRI_PR_Cal:
+    return MRI_PR_Cal(first, reset);
+  case Fn::MRI_RR_Cal:
+    return MRI_RR_Cal(first, reset);
+  }
+  return -1;
+}
+
+struct Step {
+  Fn fn;
+  uint16_t first;
+  uint16_t reset;
+  int32_t expected;
+};
+
+struct Script {
+  const char *name;
+  std::vector<Step> steps; // from load
+};
+
+class Scripts : public ::testing::TestWithParam<Script> {};
+
+TEST_P(Scripts, GiveTheListedResults) {
+  int index = 0;
+  for (const Step &step : GetParam().steps) {
+    EXPECT_EQ(invoke(step.fn, step.first, step.reset), step.expected)
+        << "step " << index;
+    ++index;
+  }
+}
+
+// Cases that a random program meets only by chance: bit 7 alone as an
+// estimator reset; a front-end reset that must clear what direct calls
+// built although the front end never saw a mark; truncation where the
+// quotient lies just below the next integer (30000 / 790 = 37.97,
+// 60000 / 1579 = 37.99, 6000 / 353 = 16.99).
+INSTANTIATE_TEST_SUITE_P(
+    Literal, Scripts,
+    ::testing::Values(Script{"EstimatorResetBit7Alone",
+                             {{Fn::CalcHR, 500, 0, 0},
+                              {Fn::CalcHR, 500, 0, 0},
+                              {Fn::CalcHR, 500, 0, 60},
+                              {Fn::CalcHR, 0, 0x80, 0},
+                              {Fn::CalcHR, 500, 0, 0}}},
+                      Script{"FrontEndResetClearsDirectHistoryHR",
+                             {{Fn::CalcHR, 500, 0, 0},
+                              {Fn::CalcHR, 500, 0, 0},
+                              {Fn::CalcHR, 500, 0, 60},
+                              {Fn::MRI_HR_Cal, 0, 1, 0},
+                              {Fn::CalcHR, 500, 0, 0}}},
+                      Script{"FrontEndResetClearsDirectHistoryPR",
+                             {{Fn::CalcPR, 200, 0, 0},
+                              {Fn::CalcPR, 200, 0, 0},
+                              {Fn::CalcPR, 200, 0, 60},
+                              {Fn::MRI_PR_Cal, 0, 1, 0},
+                              {Fn::CalcPR, 200, 0, 0}}},
+                      Script{"FrontEndResetClearsDirectHistoryRR",
+                             {{Fn::CalcRR, 300, 0, 0},
+                              {Fn::CalcRR, 300, 0, 0},
+                              {Fn::MRI_RR_Cal, 0, 1, 0},
+                              {Fn::CalcRR, 300, 0, 0}}},
+                      Script{"ScaleTruncatesJustBelow38",
+                             {{Fn::CalcHR, 0, 1, 0},
+                              {Fn::CalcHR, 789, 0, 0},
+                              {Fn::CalcHR, 790, 0, 0},
+                              {Fn::CalcHR, 790, 0, 37},
+                              {Fn::CalcHR, 789, 0, 37}}},
+                      Script{"BreathRatesTruncateJustBelow17",
+                             {{Fn::CalcRR, 353, 0, 0},
+                              {Fn::CalcRR, 353, 0, 0},
+                              {Fn::CalcRR, 353, 0, 16}}}),
+    test::ByName());
+
 // --- argument widths ------------------------------------------------------
 
 TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
