@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "compare_exchange.h"
+#include "verdict.h"
 
 namespace physiorate {
 
@@ -42,32 +43,46 @@ struct BeatIntervalAverager {
   Window rrAvr_ptr = 0;
   Window rrAvr_len = kResetWindowLength;
 
+  // The exported calculation: the screening step's answer alone.
   uint16_t calc(uint16_t interval, uint8_t reset) noexcept {
+    return screen(interval, reset).rate;
+  }
+
+  // One call: the answer and the decision that produced it.
+  // Inlined into each caller, as the calculation was before it returned a
+  // verdict: out of line, the call and the struct return cost every mark
+  // several instructions more.
+  [[nodiscard, gnu::always_inline]] Screened<uint16_t>
+  screen(uint16_t interval, uint8_t reset) noexcept {
     if (reset != 0) {
       clear();
-      return 0;
+      return {0, Verdict::reset};
     }
     if (interval > kLongestInterval || interval < kShortestInterval) {
-      return last_hr;
+      return {last_hr, Verdict::out_of_range};
     }
     rrMed_buf[2] = rrMed_buf[1];
     rrMed_buf[1] = rrMed_buf[0];
     rrMed_buf[0] = interval;
     if (rrMed_buf[2] == 0) {
-      return 0;
+      return {0, Verdict::warm_up};
     }
-    if (!passes_median_gate(interval)) {
-      return last_hr;
+    const uint16_t median = median_of_history();
+    const bool below = interval < lower_gate(median);
+    if (below || interval > upper_gate(median)) {
+      return {last_hr,
+              below ? Verdict::median_gate_below : Verdict::median_gate_above};
     }
     push_history(interval);
     const uint32_t sum = window_sum();
     if (sum == 0) {
-      return 0; // guards the division; a reset instance never gets here
+      // guards the division; a reset instance never gets here
+      return {0, Verdict::no_window};
     }
     const uint16_t result = rate(rrAvr_ptr, sum);
     rrAvr_len = window_length(result, last_hr);
     last_hr = result;
-    return result;
+    return {result, Verdict::accepted};
   }
 
   // Rate of a window of `fill` intervals whose sum is `sum`.
@@ -112,17 +127,24 @@ private:
   // The median gate: the interval must lie within half and twice the median
   // of the three newest in-range intervals (itself included); either bound
   // passes.  The median is taken from copies so that rrMed_buf keeps the
-  // order of arrival.  m <= 1200, so 2 * m fits 16 bits.
-  bool passes_median_gate(uint16_t interval) const noexcept {
+  // order of arrival.
+  uint16_t median_of_history() const noexcept {
     uint16_t shortest = rrMed_buf[0];
     uint16_t median = rrMed_buf[1];
     uint16_t longest = rrMed_buf[2];
     compare_exchange(shortest, median);
     compare_exchange(shortest, longest);
     compare_exchange(median, longest);
-    const uint16_t lower = static_cast<uint16_t>(median >> 1U);
-    const uint16_t upper = static_cast<uint16_t>(median * 2U);
-    return interval >= lower && interval <= upper;
+    return median;
+  }
+
+  static uint16_t lower_gate(uint16_t median) noexcept {
+    return static_cast<uint16_t>(median >> 1U);
+  }
+
+  // median <= kLongestInterval, so twice it fits 16 bits.
+  static uint16_t upper_gate(uint16_t median) noexcept {
+    return static_cast<uint16_t>(median * 2U);
   }
 
   // The oldest entry drops out at index 0, the new one enters at index 15,

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "rate_estimator.h"
+
 namespace physiorate {
 
 constexpr uint16_t TRIGGER_BIT = 0x8000;
@@ -25,7 +27,7 @@ constexpr uint16_t RESET_BIT = 0x2000;
 
 // Count is the counter's width, HeldRate the held rate's; Estimator is the
 // channel's estimator type, reached through the record passed to each call.
-template <typename Count, typename HeldRate, typename Estimator>
+template <typename Count, typename HeldRate, RateEstimator<HeldRate> Estimator>
 struct TriggerCounter {
   static constexpr Count kCountLimit = std::numeric_limits<Count>::max();
   static constexpr uint16_t kLongestInterval = 65535;
