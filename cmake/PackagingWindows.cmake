@@ -13,6 +13,10 @@
 # all in one top folder named like the zip.  The zip lands in
 # PHYSIORATE_PACKAGE_DIR (default <build>/packages).  Included once, after
 # every other install() rule; it includes CPack itself.
+#
+# With PHYSIORATE_WINDOWS_PACKAGE_TESTS this build registers the zip's own
+# tests, run after CPack (the release-windows-* workflows do): its contents
+# and a host built from it alone under Wine, and the DLL's version resource.
 include_guard(GLOBAL)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -48,8 +52,9 @@ set(PHYSIORATE_PACKAGE_DIR ${PROJECT_BINARY_DIR}/packages CACHE PATH
   "Where the Windows zip is written")
 set(CPACK_PACKAGE_NAME physiorate)
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME
+set(physiorate_zip_name
   physiorate-${PROJECT_VERSION}-windows-${physiorate_windows_arch})
+set(CPACK_PACKAGE_FILE_NAME ${physiorate_zip_name})
 set(CPACK_PACKAGE_DIRECTORY ${PHYSIORATE_PACKAGE_DIR})
 set(CPACK_INSTALL_CMAKE_PROJECTS
   "${PROJECT_BINARY_DIR};${PROJECT_NAME};${physiorate_zip};/")
@@ -60,3 +65,35 @@ if(PHYSIORATE_PACKAGE_CHECKSUMS_ELSEWHERE)
   set(CPACK_POST_BUILD_SCRIPTS "")
 endif()
 include(CPack)
+
+option(PHYSIORATE_WINDOWS_PACKAGE_TESTS
+  "Register the tests of the zip (run them after CPack)" OFF)
+if(PHYSIORATE_WINDOWS_PACKAGE_TESTS)
+  enable_testing()
+  if(physiorate_windows_arch STREQUAL x64)
+    set(physiorate_wine wine64)
+  else()
+    set(physiorate_wine wine)
+  endif()
+  find_program(PHYSIORATE_WINE ${physiorate_wine} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  find_program(PHYSIORATE_UNZIP unzip)
+  find_program(PHYSIORATE_WRESTOOL wrestool)
+  set(physiorate_zip_file
+    ${PHYSIORATE_PACKAGE_DIR}/${physiorate_zip_name}.zip)
+  if(PHYSIORATE_WINE AND PHYSIORATE_UNZIP AND PHYSIORATE_WRESTOOL AND CMAKE_OBJDUMP)
+    add_test(NAME windows_zip
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_zip.sh
+        ${physiorate_zip_file} ${PROJECT_SOURCE_DIR} ${CMAKE_OBJDUMP}
+        ${CMAKE_C_COMPILER} ${PHYSIORATE_WINE})
+    set_tests_properties(windows_zip PROPERTIES TIMEOUT 300)
+    add_test(NAME windows_version_resource
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_version_resource.sh
+        ${PHYSIORATE_WRESTOOL} $<TARGET_FILE:physiorate> ${PROJECT_VERSION})
+  else()
+    set(reason "the zip's tests need /usr/lib/wine/${physiorate_wine}, unzip, wrestool and the toolchain's objdump")
+    foreach(t windows_zip windows_version_resource)
+      add_test(NAME ${t} COMMAND sh -c "echo 'skipped: ${reason}'; exit 77")
+      set_tests_properties(${t} PROPERTIES SKIP_RETURN_CODE 77)
+    endforeach()
+  endif()
+endif()
