@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct StepCase {
   std::vector<Point> points;
   std::string d;
 };
+
+void PrintTo(const StepCase &c, std::ostream *out) { *out << c.name; }
 
 class StepSeries : public testing::TestWithParam<StepCase> {};
 

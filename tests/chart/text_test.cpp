@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace chart {
@@ -14,6 +15,8 @@ struct EscapeCase {
   std::string raw;
   std::string escaped;
 };
+
+void PrintTo(const EscapeCase &c, std::ostream *out) { *out << c.escaped; }
 
 class XmlText : public testing::TestWithParam<EscapeCase> {};
 

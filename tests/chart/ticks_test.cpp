@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct TickCase {
   std::string format;
   std::vector<std::string> labels;
 };
+
+void PrintTo(const TickCase &c, std::ostream *out) { *out << c.name; }
 
 std::vector<std::string> labels_of(const Ticks &t) {
   std::vector<std::string> out;
