@@ -1,5 +1,4 @@
-// What the replay host writes: the chart's content, and files written
-// whole or not at all.
+// What the replay host writes: the chart's and the table's content.
 #include "outputs.h"
 
 #include <gtest/gtest.h>
@@ -169,25 +168,6 @@ TEST(Table, NamesEachChannelItsFirstRateAndRejections) {
             "RR       none                  0 of 0              three.txt\n"
             "4 front-end calls; a rate is stale after 10 s without a trigger "
             "mark\n");
-}
-
-TEST(WriteAll, WritesEveryFileWhole) {
-  test::TempDir dir;
-  write_all({{dir / "a.csv", "1,2\n"}, {dir / "b.svg", "<svg/>\n"}});
-  EXPECT_EQ(test::read_text(dir / "a.csv"), "1,2\n");
-  EXPECT_EQ(test::read_text(dir / "b.svg"), "<svg/>\n");
-  EXPECT_EQ(dir.listing().size(), 2U);
-}
-
-// When one file cannot be written, none is, and no temporary file stays.
-TEST(WriteAll, OneFaultWritesNothing) {
-  test::TempDir dir;
-  const std::string unwritable = dir / "no-such-folder/b.svg";
-  EXPECT_EQ(test::error_of([&] {
-              write_all({{dir / "a.csv", "1,2\n"}, {unwritable, "<svg/>\n"}});
-            }),
-            unwritable + ": cannot write: No such file or directory");
-  EXPECT_TRUE(dir.listing().empty());
 }
 
 } // namespace

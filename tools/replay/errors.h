@@ -9,9 +9,21 @@
 #ifndef PHYSIORATE_REPLAY_ERRORS_H
 #define PHYSIORATE_REPLAY_ERRORS_H
 
+#include <exception>
+#include <ostream>
 #include <stdexcept>
 
 namespace replay {
+
+// The exit status of each way a run ends; --help lists them.
+enum ExitStatus : int {
+  kExitDone = 0,
+  kExitBadInput = 1, // InputError
+  kExitUsage = 2,    // UsageError
+  kExitMismatch = 3, // LibraryMismatch
+  kExitOutput = 4,   // OutputError
+  kExitFault = 5,    // anything else: out of memory, an internal error
+};
 
 // An input file or value that cannot be replayed.
 class InputError : public std::runtime_error {
@@ -39,6 +51,10 @@ class LibraryMismatch : public std::logic_error {
 public:
   using std::logic_error::logic_error;
 };
+
+// Writes the message for the failure `error` to `err` and returns its exit
+// status; a usage error is followed by a pointer to --help.
+int report_failure(const std::exception_ptr &error, std::ostream &err);
 
 } // namespace replay
 

@@ -2,11 +2,7 @@
 #include "outputs.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -76,6 +72,13 @@ void print_table(std::ostream &out, const Session &session,
     out << std::left << std::setw(9) << info(c).name << std::setw(22)
         << first.str() << std::setw(20) << rejected.str() << session[c]->source
         << "\n";
+  }
+  for (const Channel c : kChannels) {
+    const std::optional<ChannelReplay> &r = replay[c];
+    if (r && r->merged != 0) {
+      out << info(c).name << ": " << r->merged
+          << " trigger marks merged with the one before them on resampling\n";
+    }
   }
   bool heading = false;
   auto line = [&](const std::string &text) {
@@ -225,35 +228,6 @@ ChartInfo chart_info(const std::vector<std::string> &args) {
   words.insert(words.end(), args.begin(), args.end());
   return {std::string("physiorate-replay ") + PHYSIORATE_REPLAY_VERSION,
           chart::shell_command(words)};
-}
-
-void write_all(const std::vector<Output> &outputs) {
-  std::vector<std::string> written;
-  auto fail = [&](const std::string &path, int error) {
-    for (const std::string &temporary : written) {
-      std::remove(temporary.c_str());
-    }
-    throw InputError(path + ": cannot write: " +
-                     (error != 0 ? std::strerror(error) : "write failed"));
-  };
-  for (const Output &output : outputs) {
-    const std::string temporary = output.path + ".partial";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      fail(output.path, errno);
-    }
-    written.push_back(temporary);
-    out << output.text;
-    out.close();
-    if (!out) {
-      fail(output.path, errno);
-    }
-  }
-  for (size_t k = 0; k < outputs.size(); ++k) {
-    if (std::rename(written[k].c_str(), outputs[k].path.c_str()) != 0) {
-      fail(outputs[k].path, errno);
-    }
-  }
 }
 
 } // namespace replay

@@ -1,7 +1,5 @@
 // What the replay host writes: the summary table, the per-second CSV and
-// the SVG trend chart.  Files are written whole or not at all: each goes to
-// a temporary file beside its target first and is renamed over it at the
-// end.
+// the SVG trend chart, as text; output_files.h writes them.
 #ifndef PHYSIORATE_REPLAY_OUTPUTS_H
 #define PHYSIORATE_REPLAY_OUTPUTS_H
 
@@ -43,16 +41,6 @@ chart::Panel rate_panel(const Replay &replay, Channel c);
 // This tool with its version, and `args` (the arguments after the program
 // name) as a shell command that runs it again.
 ChartInfo chart_info(const std::vector<std::string> &args);
-
-struct Output {
-  std::string path;
-  std::string text;
-};
-
-// Writes every output to a temporary file beside its target, and only when
-// all of them are written renames them over their targets; on a fault the
-// temporary files are removed and InputError names the file.
-void write_all(const std::vector<Output> &outputs);
 
 } // namespace replay
 
