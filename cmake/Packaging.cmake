@@ -10,7 +10,10 @@
 # missing from its package without a word.
 set(CPACK_PACKAGE_NAME physiorate)
 set(CPACK_PACKAGE_VENDOR "physiorate developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Each Debian package's description begins with its own synopsis line.
+# CPack would put a package-wide summary before every one of them, unless
+# the summary is its own default, which it leaves out.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_NAME} built using CMake")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)

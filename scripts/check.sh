@@ -11,14 +11,19 @@
 #   coverage  the library's suite with gcov, then the line and branch
 #             report of src/
 #   fuzz      the differential fuzz target under ASan and UBSan, bounded
+#   release   the release build (Release, no debug information) with the
+#             whole suite, its packages (.tar.gz, .deb, SHA256SUMS), and
+#             the tests of the packages: contents, consumers built from
+#             each unpacked package, lintian
 # A workflow whose tools are missing here (clang, libFuzzer's runtime,
-# gcovr) is reported as skipped; any failure makes the exit status non-zero.
+# gcovr, dpkg-dev) is reported as skipped; any failure makes the exit
+# status non-zero.
 # Usage: scripts/check.sh [PRESET...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
-[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz)
+[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release)
 
 missing_tools() {
   case "$1" in
@@ -28,6 +33,7 @@ missing_tools() {
         clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null ||
         echo "clang++ with libFuzzer's runtime (Debian: clang, libclang-rt-14-dev)" ;;
     coverage) command -v gcovr >/dev/null || echo "gcovr" ;;
+    release) command -v dpkg-shlibdeps >/dev/null || echo "dpkg-shlibdeps (Debian: dpkg-dev)" ;;
   esac
 }
 

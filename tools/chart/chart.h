@@ -84,7 +84,8 @@ struct Panel {
   std::string subtitle; // drawn beside the title in grey (e.g. a file name)
   std::string y_label;  // the unit, drawn along the y axis
   std::string id;       // the id attribute of the panel's group (may be empty)
-  // The y range; unset ends come from the data, widened to whole ticks.
+  // The y range; unset ends come from the data, given 5% room (none
+  // below a lowest value of 0) and widened to whole ticks.
   std::optional<double> y_min;
   std::optional<double> y_max;
   bool y_includes_zero = true;

@@ -22,6 +22,9 @@ constexpr double kLegendTop = 38;
 constexpr double kLegendRow = 18;
 constexpr double kPanelTitle = 26; // above each plot
 constexpr double kBelowPlot = 36;  // the x labels under each plot
+// The x labels' baseline below the plot: clear of the lowest y label, which
+// sits at the corner.
+constexpr double kXLabelBelow = 20;
 constexpr double kAxisTitle = 30;  // under the last panel
 constexpr double kCharWidth = 6.6; // of 12 px sans-serif, estimated
 constexpr double kYLabelSpacing = 30;
@@ -100,7 +103,12 @@ Range y_range(const Panel &panel) {
     e.add(0);
     e.add(1);
   }
-  const Range wide = nice_range(e.low, e.high, y_label_count(panel));
+  // A little room beyond the data, so that a line along its highest (or
+  // lowest nonzero) value does not vanish into the frame.
+  constexpr double kRoom = 0.05;
+  const double room = kRoom * (e.high - e.low);
+  const double low = e.low == 0 ? 0 : e.low - room;
+  const Range wide = nice_range(low, e.high + room, y_label_count(panel));
   Range r{panel.y_min.value_or(wide.from), panel.y_max.value_or(wide.to)};
   if (!(r.from < r.to)) {
     r = nice_range(r.from, r.from, y_label_count(panel));
@@ -146,9 +154,10 @@ std::string glyph(const Entry &e, double x, double y) {
   case Kind::points:
     return "<circle cx=\"" + num(x + 10) + "\" cy=\"" + num(y) +
            "\" r=\"2.5\" fill=\"" + color + "\"/>";
-  case Kind::ticks:
-    return "<path d=\"M" + num(x + 10) + ' ' + num(y + 5) + "v-6\" " + stroke +
-           " stroke-width=\"0.8\"/>";
+  case Kind::ticks: // two marks, larger than in the plot, to be seen
+    return "<path d=\"M" + num(x + 7) + ' ' + num(y + 6) + "v-12M" +
+           num(x + 13) + ' ' + num(y + 6) + "v-12\" " + stroke +
+           " stroke-width=\"1.5\"/>";
   case Kind::dashes:
     return "<path d=\"M" + num(x + 10) + ' ' + num(y + 7) + "v-14\" " + stroke +
            " stroke-width=\"1.2\" stroke-dasharray=\"4 3\"/>";
@@ -252,8 +261,8 @@ std::string x_axis(const Ticks &ticks, const Frame &f) {
     out += "<path class=\"grid\" d=\"M" + num(x) + ' ' + num(f.top) + 'V' +
            num(f.bottom()) +
            "\" stroke=\"#e4e4e4\"/>\n<text class=\"x-label\" x=\"" + num(x) +
-           "\" y=\"" + num(f.bottom() + 16) + "\" text-anchor=\"middle\">" +
-           t.label + "</text>\n";
+           "\" y=\"" + num(f.bottom() + kXLabelBelow) +
+           "\" text-anchor=\"middle\">" + t.label + "</text>\n";
   }
   return out;
 }
@@ -361,9 +370,14 @@ std::vector<Entry> entries_of(const Figure &figure,
                               const std::vector<Frame> &f) {
   std::vector<Entry> entries;
   for (std::size_t p = 0; p < figure.panels.size(); ++p) {
-    for (const auto &[series, thinned] :
-         series_of(figure.panels[p], f[p]).drawn) {
-      add_entry(entries, *series, thinned);
+    const PanelOut drawn = series_of(figure.panels[p], f[p]);
+    // In the order the series were given, not the order they are drawn.
+    for (const Series &s : figure.panels[p].series) {
+      for (const auto &[series, thinned] : drawn.drawn) {
+        if (series == &s) {
+          add_entry(entries, s, thinned);
+        }
+      }
     }
   }
   return entries;

@@ -28,12 +28,13 @@
 
 namespace {
 
-void write_outputs(replay::OutputFiles &files, const replay::Replay &result) {
+void write_outputs(replay::OutputFiles &files, const replay::Replay &result,
+                   const std::vector<std::string> &args) {
   if (std::ostream *out = files.find("--csv")) {
     *out << replay::csv(result);
   }
   if (std::ostream *out = files.find("--svg")) {
-    *out << replay::svg(result);
+    *out << replay::svg(result, replay::chart_info(args));
   }
 }
 
@@ -54,7 +55,7 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   for (const std::string &warning : result.warnings) {
     std::cerr << "physiorate-replay: warning: " << warning << "\n";
   }
-  write_outputs(files, result);
+  write_outputs(files, result, args);
   files.commit();
   // Standard output holds an output file's contents alone.
   std::ostream &report = files.writes_standard_output() ? std::cerr : out;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "events.h"
 #include "shadow.h"
 
 namespace replay {
@@ -14,6 +16,9 @@ namespace {
 
 constexpr unsigned kTicksPerSecond = 100; // every channel's rate divides by it
 constexpr std::size_t kBlock = 4096;      // samples read from a reader at once
+// A front end hands a longer gap over as this, which every estimator
+// throws out.
+constexpr uint64_t kLongestInterval = 65535;
 
 // A stream's samples as the loop takes them: from memory, or a block at a
 // time from its reader.
@@ -66,6 +71,9 @@ struct Live {
   bool ended = false;
   bool armed = false;            // intervals: a mark came since the reset
   uint64_t last_mark_sample = 0; // intervals: where that mark was
+  // The sample of the last mark or reset; the host's reset before the
+  // stream lies before sample 0.
+  int64_t count_from = -1;
 
   double seconds(uint64_t sample) const {
     return static_cast<double>(sample) / fs;
@@ -78,8 +86,10 @@ struct Live {
 
 class Host {
 public:
-  Host(const Session &session, double stale_after, std::ostream *events)
-      : events_(events) {
+  Host(const Session &session, double stale_after, std::ostream *events) {
+    if (events != nullptr) {
+      log_.emplace(*events);
+    }
     out_.stale_after = stale_after;
     for (const Channel c : kChannels) {
       if (session[c]) {
@@ -124,6 +134,7 @@ private:
     if ((l.feed.peek() & kResetBit) == 0) {
       reset(l);
       record.resets.push_back(0);
+      log(l, 0, std::nullopt, verdict_name(Verdict::reset));
     }
     readers_[i] = stream.reader.get();
   }
@@ -142,22 +153,51 @@ private:
 
   void sample(Live &l, uint16_t status) {
     const uint64_t index = l.next++;
-    const double at = l.seconds(index);
+    const uint64_t calls_before = shadows_.estimator_calls(l.channel);
     if (l.record->route == Route::FrontEnd) {
       l.held = front_end(l.channel, status, 0);
     } else if ((status & kTriggerBit) != 0) {
       interval(l, index);
     }
-    if ((status & kResetBit) != 0) {
-      l.record->resets.push_back(at);
-      l.last_mark = at;
-    } else if ((status & kTriggerBit) != 0) {
-      l.record->marks.push_back(at);
-      l.last_mark = at;
+    if ((status & (kResetBit | kTriggerBit)) != 0) {
+      on_event(l, index, status, calls_before);
     }
     if (l.held != 0 && !l.record->first_rate_at) {
-      l.record->first_rate_at = at;
+      l.record->first_rate_at = l.seconds(index);
       l.record->first_rate = l.held;
+    }
+  }
+
+  // A reset or trigger mark: kept for the chart, and logged with the
+  // estimator's verdict when the call reached the estimator.
+  void on_event(Live &l, uint64_t index, uint16_t status,
+                uint64_t calls_before) {
+    const double at = l.seconds(index);
+    const auto gap =
+        static_cast<uint64_t>(static_cast<int64_t>(index) - l.count_from);
+    l.count_from = static_cast<int64_t>(index);
+    l.last_mark = at;
+    if ((status & kResetBit) != 0) {
+      l.record->resets.push_back(at);
+      log(l, index, std::nullopt, verdict_name(Verdict::reset));
+      return;
+    }
+    l.record->marks.push_back(at);
+    if (shadows_.estimator_calls(l.channel) == calls_before) {
+      log(l, index, std::nullopt, "arming");
+      return;
+    }
+    const auto handed =
+        static_cast<uint16_t>(std::min<uint64_t>(gap, kLongestInterval));
+    const Verdict verdict = shadows_.last_verdict(l.channel);
+    const bool long_gap = handed == kLongestInterval && rejects(verdict);
+    log(l, index, handed, long_gap ? "long_gap_held" : verdict_name(verdict));
+  }
+
+  void log(const Live &l, uint64_t index, std::optional<uint16_t> interval,
+           std::string_view verdict) {
+    if (log_) {
+      log_->add({l.channel, index, interval, verdict, l.held});
     }
   }
 
@@ -176,6 +216,7 @@ private:
   }
 
   void reset(Live &l) {
+    l.count_from = -1;
     if (l.record->route == Route::FrontEnd) {
       front_end(l.channel, 0, 1);
     } else {
@@ -241,7 +282,7 @@ private:
     }
   }
 
-  std::ostream *events_;
+  std::optional<EventLog> log_;
   Replay out_;
   Shadows shadows_;
   std::array<std::optional<Live>, 3> live_;
