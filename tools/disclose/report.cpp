@@ -162,6 +162,10 @@ void count_exact(const Accuracy &a, int &exact, int &below) {
   }
 }
 
+// The jittered accuracy is also given up to here, below the rates where
+// the jitter is a large part of the interval.
+constexpr int kModerateRate = 200;
+
 void accuracy_section(std::ostream &out, Files &files,
                       const std::vector<Accuracy> &all) {
   out << "## 2. Accuracy over the range\n\n"
@@ -173,14 +177,16 @@ void accuracy_section(std::ostream &out, Files &files,
       << kAccuracyJitter / 1000
       << " ms either way (seeded), as a detector's marks move.\n\n"
          "| Channel | Rates | Always exact | Ever one below | Worst error | "
-         "Worst error, jittered |\n|---|---|---|---|---|---|\n";
+         "Worst error, jittered | Worst error, jittered, up to "
+      << kModerateRate << " per minute |\n|---|---|---|---|---|---|---|\n";
   for (const Accuracy &a : all) {
     int exact = 0;
     int below = 0;
     count_exact(a, exact, below);
     out << "| " << name(a.channel) << " | " << a.rows.front().rate << " to "
         << a.rows.back().rate << " | " << exact << " | " << below << " | "
-        << worst_error(a, false) << " | " << worst_error(a, true) << " |\n";
+        << worst_error(a, false) << " | " << worst_error(a, true) << " | "
+        << worst_error(a, true, kModerateRate) << " |\n";
     files["accuracy-" + lower(a.channel) + ".csv"] = accuracy_csv(a);
   }
   out << "\nThe rate is truncated: where the true interval is not a whole "
@@ -322,20 +328,22 @@ void artefact_section(std::ostream &out, Files &files,
          "disturbance ends until the display is within "
       << kOffBy << " per minute for the rest of the run.\n\n";
   for (size_t i = 0; i < all.size(); ++i) {
-    out << "| " << name(channels[i]) << " | Mean abs. error | Share > "
-        << kOffBy
-        << " off | Largest error | Recovery |\n|---|---|---|---|---|\n";
-    std::string csv = "artefact,mean_abs_error,share_off_percent,"
-                      "largest_error,recovery_seconds\n";
+    out << "| " << name(channels[i])
+        << " | Marks added or left out | Mean abs. error | Share > " << kOffBy
+        << " off | Largest error | Recovery |\n|---|---|---|---|---|---|\n";
+    std::string csv = "artefact,marks_changed,mean_abs_error,"
+                      "share_off_percent,largest_error,recovery_seconds\n";
     for (const ArtefactRow &r : all[i]) {
       const std::string mean = decimal(r.error_sum, r.watched, 2);
       const std::string share = decimal(100 * int64_t{r.off}, r.watched, 1);
       const std::string recovery =
           r.recovery ? to_string(*r.recovery) + " s" : "not within 60 s";
-      out << "| " << artefact_text(r.artefact) << " | " << mean << " | "
-          << share << "% | " << r.largest_error << " | " << recovery << " |\n";
-      csv += "\"" + artefact_text(r.artefact) + "\"," + mean + "," + share +
-             "," + to_string(r.largest_error) + "," +
+      out << "| " << artefact_text(r.artefact) << " | " << r.marks_changed
+          << " | " << mean << " | " << share << "% | " << r.largest_error
+          << " | " << recovery << " |\n";
+      csv += "\"" + artefact_text(r.artefact) + "\"," +
+             to_string(r.marks_changed) + "," + mean + "," + share + "," +
+             to_string(r.largest_error) + "," +
              (r.recovery ? to_string(*r.recovery) : "") + "\n";
     }
     out << "\n";
