@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "artefacts.h"
 #include "facts.h"
 #include "irregular.h"
+#include "recordings.h"
 #include "report.h"
 #include "response.h"
 #include "signal_loss.h"
@@ -379,6 +381,31 @@ TEST(SignalLoss, GapIsRejectedAndTheFirstNewRateComesAsDerived) {
     EXPECT_EQ(row.new_rate, breath ? 20 : 61);
     EXPECT_EQ(*row.time_to_new_rate, (breath ? 3 : 1) * interval_of(c.after));
   }
+}
+
+// ---------------------------------------------------------------------------
+// Section 7, where the PhysioNet files are at hand: record 100 is a steady
+// sinus rhythm with a few premature beats, where a window of 12 beats and
+// the mean rate of the last 10 s can only differ in the seconds after an
+// ectopic beat.
+
+TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
+  const std::string path =
+      std::string(PHYSIORATE_SOURCE_DIR) + "/../shared/data/physionet/100.atr";
+  if (!std::ifstream(path)) {
+    GTEST_SKIP() << path << " is not here (a clone without ../shared)";
+  }
+  const RecordingRow row = compare_recording({path, Channel::HR});
+  // 30 min 6 s of annotations; a rate from the fourth beat on.
+  EXPECT_EQ(row.seconds, 1807);
+  EXPECT_GE(row.compared, 1800);
+  EXPECT_GE(row.agreeing * 100, row.compared * 99);
+  EXPECT_LT(row.mean_difference, 1.5);
+}
+
+TEST(Recordings, MissingFileIsAnInputError) {
+  EXPECT_THROW(compare_recording({"/nonexistent/100.atr", Channel::HR}),
+               replay::InputError);
 }
 
 // ---------------------------------------------------------------------------
