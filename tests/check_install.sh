@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and builds the example consumer
 # against it twice, through find_package and through pkg-config, and runs
-# both.  Usage: check_install.sh BUILD_DIR SOURCE_DIR
+# both, comparing what each prints with the expected rates.  Usage: check_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
+
+# The example consumer prints the respiration rate at each of six breaths.
+expected="0 0 0 20 20 20"
+# check_consumer NAME PROGRAM: runs it; its exit status and its output must
+# both be right.
+check_consumer() {
+  local output
+  if ! output=$("$2"); then
+    echo "$1 consumer failed (printed: $output)" >&2
+    exit 1
+  fi
+  if [ "$output" != "$expected" ]; then
+    echo "$1 consumer printed '$output', expected '$expected'" >&2
+    exit 1
+  fi
+  echo "$1 consumer: $output"
+}
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(dirname "$(find "$prefix" -name 'libphysiorate.so.1' -print -quit)")
@@ -19,7 +36,7 @@ done
 cmake -S "$source/examples/consumer" -B "$work/cmake" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_RPATH="$libdir" >/dev/null
 cmake --build "$work/cmake" >/dev/null
-echo "find_package consumer: $("$work/cmake/consumer")"
+check_consumer find_package "$work/cmake/consumer"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 [ "$(pkg-config --modversion physiorate)" = 1.0.0 ]
@@ -27,7 +44,7 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 cc -std=c99 -Wall -Wextra -Werror -o "$work/pkgconfig-consumer" \
   "$source/examples/consumer/consumer.c" $(pkg-config --cflags --libs physiorate) \
   -Wl,-rpath,"$libdir"
-echo "pkg-config consumer: $("$work/pkgconfig-consumer")"
+check_consumer pkg-config "$work/pkgconfig-consumer"
 
 # The replay host, where it is built, finds the installed library beside it.
 if [ -e "$prefix/bin/physiorate-replay" ]; then
