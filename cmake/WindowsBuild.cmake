@@ -49,7 +49,6 @@ function(physiorate_windows arch triplet toolchain wine packages)
     CMAKE_ARGS
       -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}
       -DCMAKE_BUILD_TYPE=Release
-      -DPHYSIORATE_BUILD_TESTS=OFF
       -DBUILD_TESTING=OFF
       -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
       -DPHYSIORATE_BUILD_WINDOWS_HOST=ON

@@ -22,6 +22,8 @@
 
 #include <stdint.h>
 
+#include "physiorate_version.h" /* PHYSIORATE_VERSION_MAJOR ... _STRING */
+
 /* Status word bits; every other bit is ignored. */
 #define PHYSIORATE_TRIGGER_BIT 0x8000u /* bit 15: a beat or breath here */
 #define PHYSIORATE_RESET_BIT 0x2000u   /* bit 13: reset the channel here */
