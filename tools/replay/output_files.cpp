@@ -89,6 +89,19 @@ struct FileId {
   std::string resolved; // symlinks and "." resolved, for a file not there
 };
 
+// The path with every symlink and "." or ".." resolved, also for a file
+// that is not there yet (empty if it cannot be resolved).
+std::filesystem::path resolved(const std::string &path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) {
+    return {};
+  }
+  std::filesystem::path result =
+      std::filesystem::weakly_canonical(absolute, error);
+  return error ? std::filesystem::path() : result;
+}
+
 void take_status(FileId &id, const struct stat &st) {
   id.exists = true;
   id.device = S_ISCHR(st.st_mode);
@@ -106,8 +119,7 @@ FileId identify(const std::string &path, bool dash) {
     }
     return id;
   }
-  std::error_code ignored;
-  id.resolved = std::filesystem::weakly_canonical(path, ignored).string();
+  id.resolved = resolved(path).string();
   if (::stat(path.c_str(), &st) == 0) {
     take_status(id, st);
   }
@@ -247,8 +259,7 @@ struct OutputFiles::Target {
   // A new file beside the final target, with the mode the target has (or
   // a new file would get).
   void create_temporary() {
-    std::error_code ignored;
-    final_path = std::filesystem::weakly_canonical(named.path, ignored);
+    final_path = resolved(named.path);
     if (final_path.empty() || !final_path.has_filename()) {
       throw cannot_write(named.path, EISDIR);
     }
