@@ -173,6 +173,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "--stale-after: not a number of seconds: 'soon'"},
         BadCall{"UnknownArgument", kUsage, "--verbose",
                 "unknown argument '--verbose'"},
+        // An argument is quoted escaped: no escape sequence reaches the
+        // terminal.
+        BadCall{"UnknownArgumentEscaped", kUsage, "\"$(printf 'x\\033[2J')\"",
+                "unknown argument 'x\\x1b[2J'"},
+        BadCall{"ValueAfterEquals", kUsage, "--seed=x",
+                "--seed: not a whole number from 0 to 2^64 - 1: 'x'"},
+        BadCall{"EmptyValueAfterEquals", kUsage,
+                "--svg=", "--svg: needs a file name ('-' for standard output)"},
+        BadCall{"ValueForAFlag", kUsage, "--help=yes",
+                "--help: takes no value"},
+        BadCall{"RateForIntervals", kUsage,
+                "--channel hr --intervals {}good.txt --fs 500",
+                "--fs: status words and intervals are at the channel's own "
+                "rate; --fs applies to --times and --wfdb"},
+        BadCall{"TwoInputsForAChannel", kUsage,
+                "--channel hr --intervals {}good.txt --times {}good.txt",
+                "--times: --channel hr has an input already"},
         // A later input's fault stops everything, the earlier one included.
         BadCall{"SecondInputBad", kBadInput,
                 "--channel rr --status {}good.txt --channel hr --status "
@@ -197,8 +214,9 @@ std::string number_after(const std::string &text, const std::string &after) {
   return std::regex_search(text, m, pattern) ? m[1].str() : "";
 }
 
-// The defaults --help states are the ones a run without the options uses,
-// and every exit status is listed.
+// The defaults --help states are the ones a run without the options uses
+// (given here also in the --option=value form), and every exit status is
+// listed.
 TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
   TempDir dir;
   const test::ToolRun help = run_tool(dir, "--help");
@@ -210,8 +228,8 @@ TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
   ASSERT_NE(seed, "") << help.out;
   ASSERT_NE(stale, "") << help.out;
   const test::ToolRun plain = run_tool(dir, "--csv " + (dir / "a.csv"));
-  ASSERT_EQ(run_tool(dir, "--seed " + seed + " --stale-after " + stale +
-                              " --csv " + (dir / "b.csv"))
+  ASSERT_EQ(run_tool(dir, "--seed=" + seed + " --stale-after " + stale +
+                              " --csv=" + (dir / "b.csv"))
                 .exit_code,
             0);
   EXPECT_EQ(read_text(dir / "a.csv"), read_text(dir / "b.csv"));
