@@ -17,9 +17,9 @@
 namespace replay {
 
 struct Row {
-  uint64_t second; // the row shows the state at the end of this second
+  uint64_t second = 0; // the row shows the state at the end of this second
   std::array<std::optional<int32_t>, 3> rate; // empty: channel not replayed
-  std::array<bool, 3> stale;
+  std::array<bool, 3> stale{};
 };
 
 struct ChannelReplay {
