@@ -36,7 +36,7 @@ The host calls it once per signal sample with the sample's status word, or
 once per interval between two trigger marks.
 .
 This package holds the shared library libphysiorate.so.1: six C functions,
-no heap, no threads, no I/O, nothing needed at run time but libc.")
+no heap, no threads, no I/O, and no other library needed at run time.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${physiorate_deb_development})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)

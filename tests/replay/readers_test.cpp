@@ -49,10 +49,11 @@ std::vector<size_t> marks(const Stream &stream) { return marks(words(stream)); }
 TEST(StatusWords, DecimalHexCommentsAndBlankLines) {
   TempDir dir;
   const std::string path = dir.write(
-      "s.txt", "# host stream\n8192\n0\n\n  0x8000\r\n0X2000\n65535\n0xffff\n");
+      "s.txt", "# host stream\n8192\n0\n\n  0x8000\r\n0X2000\n65535\n0xffff\n"
+               "\t0x0000aBc1\n000017\n");
   const Stream stream = read_status_words(path, Channel::HR);
-  EXPECT_EQ(words(stream),
-            (std::vector<uint16_t>{0x2000, 0, 0x8000, 0x2000, 0xFFFF, 0xFFFF}));
+  EXPECT_EQ(words(stream), (std::vector<uint16_t>{0x2000, 0, 0x8000, 0x2000,
+                                                  0xFFFF, 0xFFFF, 0xABC1, 17}));
   EXPECT_EQ(stream.source, path);
 }
 
@@ -149,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"HexTooWide", kWords, "1\n2\n0x10000\n", ":3: not a 16-bit"},
         BadInput{"NegativeWord", kWords, "-1\n", ":1: not a 16-bit"},
         BadInput{"BarePrefix", kWords, "0x\n", ":1: not a 16-bit"},
+        BadInput{"HexDigitInDecimal", kWords, "1f\n", ":1: not a 16-bit"},
+        BadInput{"SignedHex", kWords, "0x+5\n", ":1: not a 16-bit"},
         BadInput{"TwoWords", kWords, "1 2\n", ":1: not a 16-bit"},
         BadInput{"NoWords", kWords, "# nothing\n\n", ": no status words"},
         BadInput{"NotATime", kSeconds, "1.0\nsoon\n",

@@ -128,7 +128,7 @@ std::string fixed(double value, int decimals) {
   if (!std::isfinite(value)) {
     return "0";
   }
-  std::array<char, 64> buffer{};
+  std::array<char, 512> buffer{}; // enough for any double in fixed form
   const double rounded = std::round(value * std::pow(10.0, decimals));
   // Adding zero turns a -0 (a small negative rounded to zero) into 0.
   const double shown = rounded / std::pow(10.0, decimals) + 0.0;

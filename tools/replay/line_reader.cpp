@@ -14,15 +14,6 @@ namespace {
 constexpr std::size_t kBlock = 1 << 16;
 constexpr std::size_t kQuotedLength = 40;
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const std::size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
-
 } // namespace
 
 std::string quoted_input(std::string_view text) {
@@ -31,19 +22,6 @@ std::string quoted_input(std::string_view text) {
 
 LineReader::LineReader(std::istream &in, std::string name)
     : in_(in), name_(std::move(name)), buffer_(kBlock + kLongestLine + 1) {}
-
-bool LineReader::next(std::string_view &line) {
-  std::string_view raw;
-  while (next_raw(raw)) {
-    ++number_;
-    line_ = trimmed(raw);
-    if (!line_.empty() && line_.front() != '#') {
-      line = line_;
-      return true;
-    }
-  }
-  return false;
-}
 
 void LineReader::fail(const std::string &what) const {
   throw InputError(name_ + ":" + std::to_string(number_) + ": " + what + ": " +

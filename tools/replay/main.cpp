@@ -44,14 +44,13 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
     out << (options.help ? replay::usage() : replay::version_line());
     return replay::kExitDone;
   }
-  if (!options.events_path.empty()) {
-    throw replay::UsageError("--events: not written by this build yet");
-  }
   const std::vector<replay::OutputTarget> targets =
       replay::output_targets(options);
   replay::OutputFiles files(targets, replay::input_paths(options));
   const replay::Session session = replay::load_session(options);
-  const replay::Replay result = replay::run(session, options.stale_after);
+  // The event log is written as the replay runs.
+  const replay::Replay result =
+      replay::run(session, options.stale_after, files.find("--events"));
   for (const std::string &warning : result.warnings) {
     std::cerr << "physiorate-replay: warning: " << warning << "\n";
   }

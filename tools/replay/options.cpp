@@ -278,8 +278,8 @@ Session load_session(const Options &options) {
           read_wfdb_annotations(input.path, input.channel, input.fs);
       break;
     case InputKind::Intervals:
-      throw InputError(input.path +
-                       ": --intervals is not replayed by this build yet");
+      session[input.channel] = read_intervals(input.path, input.channel);
+      break;
     }
   }
   return session;

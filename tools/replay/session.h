@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "physiorate.h"
 
 namespace replay {
 
@@ -22,8 +23,8 @@ enum class Channel { HR = 0, PR = 1, RR = 2 };
 constexpr std::array<Channel, 3> kChannels = {Channel::HR, Channel::PR,
                                               Channel::RR};
 
-constexpr uint16_t kTriggerBit = 0x8000;
-constexpr uint16_t kResetBit = 0x2000;
+constexpr uint16_t kTriggerBit = PHYSIORATE_TRIGGER_BIT;
+constexpr uint16_t kResetBit = PHYSIORATE_RESET_BIT;
 
 // The channel's name, its sample rate (the one its estimator's scale
 // assumes) and its exported front end.
