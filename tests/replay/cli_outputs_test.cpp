@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "files.h"
@@ -91,13 +92,20 @@ void lay_out(const std::string &work) {
   fs::create_directory(work + "/sub");
 }
 
-// The CSV and SVG that replaying in.txt gives, as the tool names it.
-std::string expected_output(const std::string &work, const std::string &kind) {
+// The CSV and SVG that replaying in.txt with these options gives, as the
+// tool names it; the chart records the command line.
+std::string expected_output(const std::string &work, const std::string &kind,
+                            const std::string &options) {
   Session session;
-  session[Channel::RR] = read_status_words(work + "/in.txt");
+  session[Channel::RR] = read_status_words(work + "/in.txt", Channel::RR);
   session[Channel::RR]->source = "in.txt";
   const Replay result = run(session, kDefaultStaleAfter);
-  return kind == "{csv}" ? csv(result) : svg(result);
+  std::vector<std::string> args = {"--channel", "rr", "--status", "in.txt"};
+  std::istringstream words(options);
+  for (std::string word; words >> word;) {
+    args.push_back(word);
+  }
+  return kind == "{csv}" ? csv(result) : svg(result, chart_info(args));
 }
 
 unsigned new_file_mode() {
@@ -158,11 +166,12 @@ TEST_P(OutputTargets, HoldWhatTheRunWroteAndNothingElseChanges) {
   if (c.out == "{table}") {
     EXPECT_EQ(r.out.rfind("channel  first rate", 0), 0U) << r.out;
   } else {
-    EXPECT_EQ(r.out, c.out == "{csv}" ? expected_output(work, c.out) : c.out);
+    EXPECT_EQ(r.out, c.out == "{csv}" ? expected_output(work, c.out, c.command)
+                                      : c.out);
   }
   for (const auto &[name, text] : c.written) {
     const std::string holds =
-        text.starts_with("{") ? expected_output(work, text) : text;
+        text.starts_with("{") ? expected_output(work, text, c.command) : text;
     if (name.starts_with("../")) {
       EXPECT_EQ(read_text(work + "/" + name), holds) << name;
       continue;
@@ -339,7 +348,10 @@ TEST(OutputTargets, ConcurrentRunsDoNotMix) {
 
   const auto of_seed = [](uint64_t seed) {
     const Replay result = run(simulate(seed), kDefaultStaleAfter);
-    return std::pair{replay::csv(result), replay::svg(result)};
+    const std::vector<std::string> args = {
+        "--seed", std::to_string(seed), "--csv", "out.csv", "--svg", "out.svg"};
+    return std::pair{replay::csv(result),
+                     replay::svg(result, chart_info(args))};
   };
   const auto one = of_seed(1);
   const auto two = of_seed(2);
