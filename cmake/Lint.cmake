@@ -18,7 +18,7 @@ add_test(NAME cppcheck
   COMMAND ${PHYSIORATE_CPPCHECK} --enable=all --inconclusive --std=c++20
     --language=c++ --error-exitcode=1 --quiet --inline-suppr
     --suppress=missingIncludeSystem --suppress=useStlAlgorithm
-    -I ${PROJECT_SOURCE_DIR}/include
+    -I ${PROJECT_SOURCE_DIR}/include -I ${PROJECT_BINARY_DIR}/include
     ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
 add_test(NAME clang_format
   COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${PHYSIORATE_CLANG_FORMAT}

@@ -75,9 +75,14 @@ TEST(Cli, ReplaysEachInputForm) {
   EXPECT_NE(r.out.find(wfdb), std::string::npos);
   const std::string csv = read_text(dir / "out.csv");
   EXPECT_NE(csv.find("\n30,60,75,20,0,0,0\n"), std::string::npos) << csv;
-  // PR's stream ends after its last pulse at 56 s: the rate is held, and
-  // stale 3 s later.
-  EXPECT_NE(csv.find("\n61,60,75,20,0,1,0\n"), std::string::npos) << csv;
+  // PR's stream ends one second after its last pulse at 56 s, RR's at
+  // 60 s: each rate is held to its stream's end, and the cells are empty
+  // after it.
+  EXPECT_NE(csv.find("\n58,60,75,20,0,0,0\n59,60,,20,0,,0\n"),
+            std::string::npos)
+      << csv;
+  EXPECT_TRUE(csv.ends_with("\n60,60,,20,0,,0\n61,60,,,0,,\n62,60,,,0,,\n"))
+      << csv;
 }
 
 TEST(Cli, SimulatedSessionIsDeterministicPerSeed) {
@@ -98,11 +103,24 @@ TEST(Cli, SimulatedSessionIsDeterministicPerSeed) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 301); // header + 300 s
 }
 
+constexpr int kUsage = 2;
+constexpr int kBadInput = 1;
+
 struct BadCall {
   const char *name;
+  int status;
   std::string args;  // {} stands for the test folder
-  std::string error; // the whole of stderr, {} likewise
+  std::string error; // the message, {} likewise
 };
+
+// All of stderr for a failure: the message, and for a usage error the
+// pointer to --help.
+std::string stderr_for(int status, const std::string &message) {
+  return "physiorate-replay: " + message + "\n" +
+         (status == kUsage
+              ? "Try 'physiorate-replay --help' for more information.\n"
+              : "");
+}
 
 std::string in_dir(std::string text, const TempDir &dir) {
   const std::string folder = dir / "";
@@ -124,9 +142,9 @@ TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
   const ToolRun r =
       run_tool(dir, in_dir(GetParam().args, dir) + " --csv " +
                         (dir / "out.csv") + " --svg " + (dir / "out.svg"));
-  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.exit_code, GetParam().status);
   EXPECT_EQ(r.err,
-            "physiorate-replay: " + in_dir(GetParam().error, dir) + "\n");
+            stderr_for(GetParam().status, in_dir(GetParam().error, dir)));
   EXPECT_EQ(r.out, "");
   std::vector<std::string> files = dir.listing();
   std::sort(files.begin(), files.end());
@@ -137,39 +155,41 @@ TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Calls, BadInput,
     testing::Values(
-        BadCall{"UnknownChannel", "--channel ecg --status {}good.txt",
+        BadCall{"UnknownChannel", kUsage, "--channel ecg --status {}good.txt",
                 "--channel: unknown channel 'ecg': give hr, pr or rr"},
-        BadCall{"MissingFile", "--channel hr --status {}none.txt",
+        BadCall{"MissingFile", kBadInput, "--channel hr --status {}none.txt",
                 "{}none.txt: cannot open: No such file or directory"},
-        BadCall{"MalformedLine", "--channel hr --status {}bad.txt",
+        BadCall{"MalformedLine", kBadInput, "--channel hr --status {}bad.txt",
                 "{}bad.txt:3: not a 16-bit status word: '0x1FFFF'"},
-        BadCall{"TruncatedAnnotations",
+        BadCall{"TruncatedAnnotations", kBadInput,
                 "--channel hr --wfdb {}cut.atr --fs 360",
                 "{}cut.atr: byte 4: truncated annotation file (no end marker)"},
-        BadCall{"ZeroRate", "--channel hr --times {}good.txt --fs 0",
+        BadCall{"ZeroRate", kUsage, "--channel hr --times {}good.txt --fs 0",
                 "--fs: sample rate must be a positive number, not '0'"},
-        BadCall{"RateForStatusWords",
+        BadCall{"RateForStatusWords", kUsage,
                 "--channel rr --status {}good.txt --fs 100",
-                "--fs: status words are at the channel's own rate; --fs "
-                "applies to --times and --wfdb"},
-        BadCall{"ChannelWithoutInput", "--channel pr",
-                "--channel pr: no input: give --status, --times or --wfdb"},
-        BadCall{"ChannelTwice",
+                "--fs: status words and intervals are at the channel's own "
+                "rate; --fs applies to --times and --wfdb"},
+        BadCall{"ChannelWithoutInput", kUsage, "--channel pr",
+                "--channel pr: no input: give --status, --times, --wfdb or "
+                "--intervals"},
+        BadCall{"ChannelTwice", kUsage,
                 "--channel rr --status {}good.txt --channel rr --status "
                 "{}good.txt",
                 "--channel rr: given twice"},
-        BadCall{"InputWithoutChannel", "--status {}good.txt",
+        BadCall{"InputWithoutChannel", kUsage, "--status {}good.txt",
                 "--status: give --channel hr|pr|rr before it"},
-        BadCall{"SeedWithRecording",
+        BadCall{"SeedWithRecording", kUsage,
                 "--seed 2 --channel rr --status {}good.txt",
                 "--seed: applies to the simulated session only"},
-        BadCall{"BadSeed", "--seed -3",
+        BadCall{"BadSeed", kUsage, "--seed -3",
                 "--seed: not a whole number from 0 to 2^64 - 1: '-3'"},
-        BadCall{"BadStaleAfter", "--stale-after soon",
+        BadCall{"BadStaleAfter", kUsage, "--stale-after soon",
                 "--stale-after: not a number of seconds: 'soon'"},
-        BadCall{"UnknownArgument", "--verbose", "unknown argument '--verbose'"},
+        BadCall{"UnknownArgument", kUsage, "--verbose",
+                "unknown argument '--verbose'"},
         // A later input's fault stops everything, the earlier one included.
-        BadCall{"SecondInputBad",
+        BadCall{"SecondInputBad", kBadInput,
                 "--channel rr --status {}good.txt --channel hr --status "
                 "{}bad.txt",
                 "{}bad.txt:3: not a 16-bit status word: '0x1FFFF'"}),
@@ -178,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cli, MissingValueAndHelp) {
   TempDir dir;
   const ToolRun missing = run_tool(dir, "--svg");
-  EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(missing.err, "physiorate-replay: --svg: needs a value\n");
+  EXPECT_EQ(missing.exit_code, kUsage);
+  EXPECT_EQ(missing.err, stderr_for(kUsage, "--svg: needs a value"));
   const ToolRun help = run_tool(dir, "--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("usage: physiorate-replay", 0), 0U);

@@ -3,63 +3,86 @@
 // it, and shows what the host would display.
 //
 // It prints a summary table, and writes on request a per-second CSV and an
-// SVG trend chart.  It reads every input before it writes anything, and
-// writes its files whole or not at all.
+// SVG trend chart.  Its outputs are checked and opened before any input is
+// read, and files are renamed into place only once everything is written
+// (see output_files.h).  Each way a run can fail has its own exit status
+// (errors.h), listed by --help.
 //
 // What it does not do: it detects no beats or breaths in a signal (its
 // inputs are marks already detected), and it changes nothing in the
 // library's behaviour: marking a rate stale is this host's own rule.
+#include <unistd.h>
+
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "descriptor_stream.h"
+#include "errors.h"
 #include "options.h"
+#include "output_files.h"
 #include "outputs.h"
 #include "replay.h"
 
 namespace {
 
-constexpr int kBadInput = 1;
-constexpr int kMismatch = 3;
+void write_outputs(replay::OutputFiles &files, const replay::Replay &result,
+                   const std::vector<std::string> &args) {
+  if (std::ostream *out = files.find("--csv")) {
+    *out << replay::csv(result);
+  }
+  if (std::ostream *out = files.find("--svg")) {
+    *out << replay::svg(result, replay::chart_info(args));
+  }
+}
 
-int replay_main(const std::vector<std::string> &args) {
+int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   const replay::Options options = replay::parse_options(args);
-  if (options.help) {
-    std::cout << replay::kUsage;
-    return 0;
+  if (options.help || options.version) {
+    out << (options.help ? replay::usage() : replay::version_line());
+    return replay::kExitDone;
   }
+  const std::vector<replay::OutputTarget> targets =
+      replay::output_targets(options);
+  replay::OutputFiles files(targets, replay::input_paths(options));
   const replay::Session session = replay::load_session(options);
-  const replay::Replay result = replay::run(session, options.stale_after);
-  std::vector<replay::Output> outputs;
-  if (!options.csv_path.empty()) {
-    outputs.push_back({options.csv_path, replay::csv(result)});
+  // The event log is written as the replay runs.
+  const replay::Replay result =
+      replay::run(session, options.stale_after, files.find("--events"));
+  for (const std::string &warning : result.warnings) {
+    std::cerr << "physiorate-replay: warning: " << warning << "\n";
   }
-  if (!options.svg_path.empty()) {
-    outputs.push_back({options.svg_path, replay::svg(result)});
+  write_outputs(files, result, args);
+  files.commit();
+  // Standard output holds an output file's contents alone.
+  std::ostream &report = files.writes_standard_output() ? std::cerr : out;
+  replay::print_table(report, session, result);
+  for (const replay::OutputTarget &target : targets) {
+    if (target.path != "-") {
+      report << "wrote " << target.path << "\n";
+    }
   }
-  replay::write_all(outputs);
-  replay::print_table(std::cout, session, result);
-  for (const replay::Output &output : outputs) {
-    std::cout << "wrote " << output.path << "\n";
-  }
-  return 0;
+  return replay::kExitDone;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+  // Standard output through a stream that keeps its write error, flushed
+  // here and not at exit, so that a full disk or a closed pipe is reported
+  // and not lost.
+  replay::DescriptorStream out(STDOUT_FILENO);
   try {
-    return replay_main(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const replay::InputError &error) {
-    std::cerr << "physiorate-replay: " << error.what() << "\n";
-    return kBadInput;
-  } catch (const std::logic_error &error) {
-    std::cerr << "physiorate-replay: internal mismatch: " << error.what()
-              << "\n";
-    return kMismatch;
-  } catch (const std::exception &error) {
-    std::cerr << "physiorate-replay: " << error.what() << "\n";
-    return kBadInput;
+    const int status =
+        replay_main(std::vector<std::string>(argv + 1, argv + argc), out);
+    if (const int error = out.finish(); error != 0) {
+      throw replay::OutputError(std::string("standard output: cannot write: ") +
+                                std::strerror(error));
+    }
+    return status;
+  } catch (...) {
+    return replay::report_failure(std::current_exception(), std::cerr);
   }
 }

@@ -1,51 +1,35 @@
-// Parsing of the command line and loading of the session it names.
+// Parsing of the command line, over one table of options, and loading of
+// the session it names.
 #include "options.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <sstream>
+#include <string_view>
 
+#include "errors.h"
+#include "printable.h"
 #include "readers.h"
 #include "simulation.h"
 
+#ifndef PHYSIORATE_REPLAY_VERSION
+#error "the build defines PHYSIORATE_REPLAY_VERSION from project()"
+#endif
+
 namespace replay {
-
-const char *const kUsage =
-    "usage: physiorate-replay [--seed N] [--stale-after SECONDS]\n"
-    "                         [--csv FILE] [--svg FILE]\n"
-    "                         [--channel hr|pr|rr INPUT [--fs HZ]]...\n"
-    "INPUT: --status FILE  per-sample status words, decimal or 0x-hex\n"
-    "       --times FILE   trigger times: sample indices at --fs, else "
-    "seconds\n"
-    "       --wfdb FILE    WFDB annotations; --fs, or the .hea beside it\n"
-    "Without --channel, a simulated five-minute session is replayed.\n";
-
 namespace {
 
-uint64_t parse_seed(const std::string &text) {
-  uint64_t value = 0;
-  const char *end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, value);
-  if (text.empty() || r.ec != std::errc() || r.ptr != end) {
-    throw InputError("--seed: not a whole number from 0 to 2^64 - 1: '" + text +
-                     "'");
-  }
-  return value;
+// Argument text quoted in a message: escaped and cut short.
+constexpr size_t kQuoted = 40;
+
+std::string quoted(const std::string &text) {
+  return "'" + printable(text, kQuoted) + "'";
 }
 
-double parse_seconds(const std::string &text) {
-  double value = 0;
-  const char *end = text.data() + text.size();
-  const auto r = std::from_chars(text.data(), end, value);
-  if (text.empty() || r.ec != std::errc() || r.ptr != end ||
-      !std::isfinite(value) || value < 0) {
-    throw InputError("--stale-after: not a number of seconds: '" + text + "'");
-  }
-  return value;
-}
-
-} // namespace
-
-Options parse_options(const std::vector<std::string> &args) {
+// The command line as it is read: the options so far and the open
+// --channel group.
+struct Parse {
   Options options;
   bool seeded = false;
   std::optional<Channel> channel;    // the open --channel group
@@ -53,90 +37,226 @@ Options parse_options(const std::vector<std::string> &args) {
   std::optional<double> group_fs;
   std::string group_name; // as given
   std::array<bool, 3> named = {};
+  bool done = false; // --help or --version: the rest is not read
+};
 
-  auto close_group = [&] {
-    if (!channel) {
-      return;
-    }
-    if (!group) {
-      throw InputError("--channel " + group_name +
-                       ": no input: give --status, --times or --wfdb");
-    }
-    if (group_fs && group->kind == InputKind::StatusWords) {
-      throw InputError("--fs: status words are at the channel's own rate; "
-                       "--fs applies to --times and --wfdb");
-    }
-    group->fs = group_fs;
-    options.inputs.push_back(*group);
-    channel.reset();
-    group.reset();
-    group_fs.reset();
-  };
+void close_group(Parse &p) {
+  if (!p.channel) {
+    return;
+  }
+  if (!p.group) {
+    throw UsageError("--channel " + p.group_name +
+                     ": no input: give --status, --times, --wfdb or "
+                     "--intervals");
+  }
+  const InputKind kind = p.group->kind;
+  if (p.group_fs &&
+      (kind == InputKind::StatusWords || kind == InputKind::Intervals)) {
+    throw UsageError("--fs: status words and intervals are at the channel's "
+                     "own rate; --fs applies to --times and --wfdb");
+  }
+  p.group->fs = p.group_fs;
+  p.options.inputs.push_back(*p.group);
+  p.channel.reset();
+  p.group.reset();
+  p.group_fs.reset();
+}
 
-  for (size_t k = 0; k < args.size(); ++k) {
-    const std::string &arg = args[k];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-      return options;
+void set_seed(Parse &p, const std::string &text) {
+  uint64_t value = 0;
+  const char *end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, value);
+  if (text.empty() || r.ec != std::errc() || r.ptr != end) {
+    throw UsageError("--seed: not a whole number from 0 to 2^64 - 1: " +
+                     quoted(text));
+  }
+  p.options.seed = value;
+  p.seeded = true;
+}
+
+void set_stale_after(Parse &p, const std::string &text) {
+  double value = 0;
+  const char *end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, value);
+  if (text.empty() || r.ec != std::errc() || r.ptr != end ||
+      !std::isfinite(value) || value < 0) {
+    throw UsageError("--stale-after: not a number of seconds: " + quoted(text));
+  }
+  p.options.stale_after = value;
+}
+
+void set_fs(Parse &p, const std::string &text) {
+  if (!p.channel) {
+    throw UsageError("--fs: give --channel hr|pr|rr before it");
+  }
+  try {
+    p.group_fs = parse_frequency(text, "--fs");
+  } catch (const InputError &) {
+    throw UsageError("--fs: sample rate must be a positive number, not " +
+                     quoted(text));
+  }
+}
+
+void open_channel(Parse &p, const std::string &name) {
+  close_group(p);
+  p.group_name = printable(name, kQuoted);
+  p.channel = channel_named(name);
+  if (!p.channel) {
+    throw UsageError("--channel: unknown channel " + quoted(name) +
+                     ": give hr, pr or rr");
+  }
+  bool &seen = p.named[static_cast<size_t>(*p.channel)];
+  if (seen) {
+    throw UsageError("--channel " + name + ": given twice");
+  }
+  seen = true;
+}
+
+template <InputKind kind> void set_input(Parse &p, const std::string &path) {
+  constexpr std::array<const char *, 4> kNames = {"--status", "--times",
+                                                  "--wfdb", "--intervals"};
+  const std::string option = kNames[static_cast<size_t>(kind)];
+  if (!p.channel) {
+    throw UsageError(option + ": give --channel hr|pr|rr before it");
+  }
+  if (p.group) {
+    throw UsageError(option + ": --channel " + p.group_name +
+                     " has an input already");
+  }
+  p.group = ChannelInput{*p.channel, kind, path, std::nullopt};
+}
+
+// An output file option: a name is needed, "-" for standard output.
+template <std::string Options::*path, const char *option>
+void set_output(Parse &p, const std::string &value) {
+  if (value.empty()) {
+    throw UsageError(std::string(option) +
+                     ": needs a file name ('-' for standard output)");
+  }
+  p.options.*path = value;
+}
+
+constexpr char kCsv[] = "--csv";
+constexpr char kSvg[] = "--svg";
+constexpr char kEvents[] = "--events";
+
+void ask_help(Parse &p, const std::string & /*unused*/) {
+  p.options.help = true;
+  p.done = true;
+}
+
+void ask_version(Parse &p, const std::string & /*unused*/) {
+  p.options.version = true;
+  p.done = true;
+}
+
+struct OptionRule {
+  std::string_view name;
+  bool takes_value;
+  void (*apply)(Parse &, const std::string &);
+};
+
+constexpr std::array kRules = {
+    OptionRule{"--seed", true, set_seed},
+    OptionRule{"--stale-after", true, set_stale_after},
+    OptionRule{kCsv, true, set_output<&Options::csv_path, kCsv>},
+    OptionRule{kSvg, true, set_output<&Options::svg_path, kSvg>},
+    OptionRule{kEvents, true, set_output<&Options::events_path, kEvents>},
+    OptionRule{"--channel", true, open_channel},
+    OptionRule{"--status", true, set_input<InputKind::StatusWords>},
+    OptionRule{"--times", true, set_input<InputKind::TriggerTimes>},
+    OptionRule{"--wfdb", true, set_input<InputKind::Wfdb>},
+    OptionRule{"--intervals", true, set_input<InputKind::Intervals>},
+    OptionRule{"--fs", true, set_fs},
+    OptionRule{"--help", false, ask_help},
+    OptionRule{"-h", false, ask_help},
+    OptionRule{"--version", false, ask_version},
+};
+
+const OptionRule &rule_for(std::string_view name, const std::string &arg) {
+  for (const OptionRule &rule : kRules) {
+    if (rule.name == name) {
+      return rule;
     }
-    auto value = [&]() -> const std::string & {
-      if (k + 1 >= args.size()) {
-        throw InputError(arg + ": needs a value");
-      }
-      return args[++k];
-    };
-    if (arg == "--seed") {
-      options.seed = parse_seed(value());
-      seeded = true;
-    } else if (arg == "--stale-after") {
-      options.stale_after = parse_seconds(value());
-    } else if (arg == "--csv") {
-      options.csv_path = value();
-    } else if (arg == "--svg") {
-      options.svg_path = value();
-    } else if (arg == "--channel") {
-      close_group();
-      const std::string &name = value();
-      group_name = name;
-      channel = channel_named(name);
-      if (!channel) {
-        throw InputError("--channel: unknown channel '" + name +
-                         "': give hr, pr or rr");
-      }
-      bool &seen = named[static_cast<size_t>(*channel)];
-      if (seen) {
-        throw InputError("--channel " + name + ": given twice");
-      }
-      seen = true;
-    } else if (arg == "--status" || arg == "--times" || arg == "--wfdb") {
-      if (!channel) {
-        throw InputError(arg + ": give --channel hr|pr|rr before it");
-      }
-      if (group) {
-        throw InputError(arg + ": --channel " + group_name +
-                         " has an input already");
-      }
-      const InputKind kind = arg == "--status"  ? InputKind::StatusWords
-                             : arg == "--times" ? InputKind::TriggerTimes
-                                                : InputKind::Wfdb;
-      group = ChannelInput{*channel, kind, value(), std::nullopt};
-    } else if (arg == "--fs") {
-      if (!channel) {
-        throw InputError("--fs: give --channel hr|pr|rr before it");
-      }
-      group_fs = parse_frequency(value(), "--fs");
-    } else {
-      throw InputError("unknown argument '" + arg + "'");
+  }
+  throw UsageError("unknown argument " + quoted(arg));
+}
+
+// Reads the option at args[k] and its value; returns the index of the
+// last argument it used.
+size_t apply_option(Parse &p, const std::vector<std::string> &args, size_t k) {
+  const std::string &arg = args[k];
+  const size_t equals = arg.starts_with("--") ? arg.find('=') : arg.npos;
+  const std::string_view name = std::string_view(arg).substr(0, equals);
+  const OptionRule &rule = rule_for(name, arg);
+  if (equals != arg.npos) {
+    if (!rule.takes_value) {
+      throw UsageError(std::string(name) + ": takes no value");
+    }
+    rule.apply(p, arg.substr(equals + 1));
+    return k;
+  }
+  if (!rule.takes_value) {
+    rule.apply(p, {});
+    return k;
+  }
+  if (k + 1 >= args.size()) {
+    throw UsageError(arg + ": needs a value");
+  }
+  rule.apply(p, args[k + 1]);
+  return k + 1;
+}
+
+// The .hea beside a WFDB annotation file: its name up to the last '.'.
+std::optional<std::string> header_beside(const std::string &path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    return std::nullopt;
+  }
+  return path.substr(0, dot) + ".hea";
+}
+
+} // namespace
+
+Options parse_options(const std::vector<std::string> &args) {
+  Parse p;
+  for (size_t k = 0; k < args.size() && !p.done; ++k) {
+    k = apply_option(p, args, k);
+  }
+  if (p.done) {
+    return p.options;
+  }
+  close_group(p);
+  if (p.seeded && !p.options.inputs.empty()) {
+    throw UsageError("--seed: applies to the simulated session only");
+  }
+  return p.options;
+}
+
+std::vector<OutputTarget> output_targets(const Options &options) {
+  std::vector<OutputTarget> targets;
+  for (const auto &[option, path] :
+       {std::pair{kCsv, &options.csv_path}, std::pair{kSvg, &options.svg_path},
+        std::pair{kEvents, &options.events_path}}) {
+    if (!path->empty()) {
+      targets.push_back({option, *path});
     }
   }
-  close_group();
-  if (seeded && !options.inputs.empty()) {
-    throw InputError("--seed: applies to the simulated session only");
+  return targets;
+}
+
+std::vector<std::string> input_paths(const Options &options) {
+  std::vector<std::string> paths;
+  for (const ChannelInput &input : options.inputs) {
+    paths.push_back(input.path);
+    if (input.kind == InputKind::Wfdb) {
+      if (const std::optional<std::string> header = header_beside(input.path)) {
+        paths.push_back(*header);
+      }
+    }
   }
-  if (!options.csv_path.empty() && options.csv_path == options.svg_path) {
-    throw InputError("--csv and --svg name the same file");
-  }
-  return options;
+  return paths;
 }
 
 Session load_session(const Options &options) {
@@ -147,7 +267,7 @@ Session load_session(const Options &options) {
   for (const ChannelInput &input : options.inputs) {
     switch (input.kind) {
     case InputKind::StatusWords:
-      session[input.channel] = read_status_words(input.path);
+      session[input.channel] = read_status_words(input.path, input.channel);
       break;
     case InputKind::TriggerTimes:
       session[input.channel] =
@@ -157,9 +277,68 @@ Session load_session(const Options &options) {
       session[input.channel] =
           read_wfdb_annotations(input.path, input.channel, input.fs);
       break;
+    case InputKind::Intervals:
+      session[input.channel] = read_intervals(input.path, input.channel);
+      break;
     }
   }
   return session;
+}
+
+std::string usage() {
+  std::ostringstream out;
+  out << "usage: physiorate-replay [OPTION]... "
+         "[--channel hr|pr|rr INPUT [--fs HZ]]...\n"
+         "Replays a recorded or simulated monitoring session through the "
+         "rate library\nas a monitoring host drives it, and prints what the "
+         "host would display.\n\n"
+         "  --seed N               seed of the simulated session (default "
+      << kDefaultSeed
+      << ")\n"
+         "  --stale-after SECONDS  a rate is stale after this long without "
+         "a trigger\n"
+         "                         mark (default "
+      << kDefaultStaleAfter
+      << " s)\n"
+         "  --csv FILE             the displayed rates once a second, as "
+         "CSV\n"
+         "  --svg FILE             the trend chart, as SVG\n"
+         "  --events FILE          one CSV row per trigger mark, reset or "
+         "interval\n"
+         "  --channel hr|pr|rr     replay that channel from one INPUT:\n"
+         "    --status FILE        per-sample status words, decimal or "
+         "0x-hex\n"
+         "    --times FILE         trigger times: sample indices at --fs, "
+         "else seconds\n"
+         "    --wfdb FILE          WFDB annotations; --fs, or the .hea "
+         "beside it\n"
+         "    --intervals FILE     intervals in samples, one a line\n"
+         "  --fs HZ                sample rate of --times or --wfdb\n"
+         "  -h, --help             show this help and exit\n"
+         "  --version              show the version and exit\n\n"
+         "Without --channel, a simulated five-minute session is replayed.\n"
+         "FILE '-' is standard output; the table then goes to standard "
+         "error.  Files\nare written whole once every input has been read, "
+         "or not at all.\n\n"
+         "Exit status:\n"
+      << "  " << kExitDone
+      << "  the session was replayed and every output written\n"
+      << "  " << kExitBadInput
+      << "  bad input: a file that cannot be read or replayed\n"
+      << "  " << kExitUsage
+      << "  usage error: a wrong command line, or an output that is an "
+         "input\n"
+      << "  " << kExitMismatch
+      << "  the library and the tool's shadow of it disagree\n"
+      << "  " << kExitOutput << "  an output could not be written\n"
+      << "  " << kExitFault
+      << "  any other fault (out of memory, an internal error)\n";
+  return out.str();
+}
+
+std::string version_line() {
+  return std::string("physiorate-replay (physiorate) ") +
+         PHYSIORATE_REPLAY_VERSION + "\n";
 }
 
 } // namespace replay

@@ -1,13 +1,15 @@
 // The replay host's command line.
 //
 //   physiorate-replay [--seed N] [--stale-after SECONDS]
-//                     [--csv FILE] [--svg FILE]
+//                     [--csv FILE] [--svg FILE] [--events FILE]
 //                     [--channel hr|pr|rr INPUT [--fs HZ]]...
 //
 // INPUT is one of --status FILE (per-sample status words), --times FILE
-// (trigger times: sample indices with --fs, else seconds) or --wfdb FILE
-// (a WFDB annotation file; --fs, or the record's .hea beside it).  Without
-// any --channel the built-in simulated session is replayed.
+// (trigger times: sample indices with --fs, else seconds), --wfdb FILE
+// (a WFDB annotation file; --fs, or the record's .hea beside it) or
+// --intervals FILE (intervals in samples, one a line).  Without any
+// --channel the built-in simulated session is replayed.  A long option
+// takes its value as the next argument or after '=' (--csv=out.csv).
 #ifndef PHYSIORATE_REPLAY_OPTIONS_H
 #define PHYSIORATE_REPLAY_OPTIONS_H
 
@@ -17,11 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "output_files.h"
 #include "session.h"
 
 namespace replay {
 
-enum class InputKind { StatusWords, TriggerTimes, Wfdb };
+enum class InputKind { StatusWords, TriggerTimes, Wfdb, Intervals };
 
 struct ChannelInput {
   Channel channel;
@@ -30,22 +33,39 @@ struct ChannelInput {
   std::optional<double> fs;
 };
 
+constexpr uint64_t kDefaultSeed = 1;
+constexpr double kDefaultStaleAfter = 10; // seconds
+
 struct Options {
-  uint64_t seed = 1;
-  double stale_after = 10;
+  uint64_t seed = kDefaultSeed;
+  double stale_after = kDefaultStaleAfter;
+  // Output files; empty: not asked for.  "-" is standard output.
   std::string csv_path;
   std::string svg_path;
+  std::string events_path;
   std::vector<ChannelInput> inputs; // empty: the simulated session
   bool help = false;
+  bool version = false;
 };
 
-// Throws InputError with a message that names the faulty argument.
+// Throws UsageError with a message that names the faulty argument.
 Options parse_options(const std::vector<std::string> &args);
+
+// The outputs asked for, in the order --csv, --svg, --events.
+std::vector<OutputTarget> output_targets(const Options &options);
+
+// Every file the run reads: each input, and for a WFDB input the record's
+// .hea beside it.
+std::vector<std::string> input_paths(const Options &options);
 
 // Reads every input, or simulates; throws InputError.
 Session load_session(const Options &options);
 
-extern const char *const kUsage;
+// The --help text, with the defaults and the exit statuses.
+std::string usage();
+
+// The --version line: the library's version, as the build states it.
+std::string version_line();
 
 } // namespace replay
 

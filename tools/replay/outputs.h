@@ -1,7 +1,5 @@
 // What the replay host writes: the summary table, the per-second CSV and
-// the SVG trend chart.  Files are written whole or not at all: each goes to
-// a temporary file beside its target first and is renamed over it at the
-// end.
+// the SVG trend chart, as text; output_files.h writes them.
 #ifndef PHYSIORATE_REPLAY_OUTPUTS_H
 #define PHYSIORATE_REPLAY_OUTPUTS_H
 
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart.h"
 #include "replay.h"
 #include "session.h"
 
@@ -18,22 +17,30 @@ void print_table(std::ostream &out, const Session &session,
                  const Replay &replay);
 
 // One row per second: time, HR, PR, RR as displayed, and a stale flag per
-// channel; a channel that was not replayed has empty cells.
+// channel; a channel that was not replayed, and every row after a channel's
+// stream has ended, has empty cells (0 is "no rate yet").
 std::string csv(const Replay &replay);
 
-// Three panels (HR, PR, RR) of the displayed rate over time, with trigger
-// marks as ticks, resets as dashed lines, and stale stretches in grey.
-std::string svg(const Replay &replay);
-
-struct Output {
-  std::string path;
-  std::string text;
+// What the chart records about how it was made, so that it can be made
+// again: the tool and its version, and the command line that ran it.
+struct ChartInfo {
+  std::string tool;
+  std::string command_line;
 };
 
-// Writes every output to a temporary file beside its target, and only when
-// all of them are written renames them over their targets; on a fault the
-// temporary files are removed and InputError names the file.
-void write_all(const std::vector<Output> &outputs);
+// One panel per replayed channel (HR, PR, RR) of the displayed rate over
+// time, held as steps, with trigger marks as ticks, resets as dashed lines,
+// stale stretches in grey, a legend of all of them, and `about` in the
+// SVG's description.  Nothing is drawn where a channel has no rate yet or
+// its stream has ended.
+std::string svg(const Replay &replay, const ChartInfo &about);
+
+// The panel of one replayed channel, as svg() draws it.
+chart::Panel rate_panel(const Replay &replay, Channel c);
+
+// This tool with its version, and `args` (the arguments after the program
+// name) as a shell command that runs it again.
+ChartInfo chart_info(const std::vector<std::string> &args);
 
 } // namespace replay
 

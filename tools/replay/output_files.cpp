@@ -1,0 +1,358 @@
+// SPDX-License-Identifier: MIT
+// Checking, opening, writing and committing the replay host's outputs.
+#include "output_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "descriptor_stream.h"
+#include "errors.h"
+
+namespace replay {
+namespace {
+
+OutputError cannot_write(const std::string &name, int error) {
+  return OutputError(name + ": cannot write: " + std::strerror(error));
+}
+
+std::string shown(const OutputTarget &target) {
+  return target.path == "-" ? "standard output" : target.path;
+}
+
+// The descriptor a path names by itself: /dev/stdin, /dev/stdout and
+// /dev/stderr are 0, 1 and 2, /dev/fd/N and /proc/self/fd/N are N.
+std::optional<int> descriptor_in_name(const std::string &path) {
+  constexpr std::array<std::string_view, 3> kStandard = {
+      "/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (size_t fd = 0; fd < kStandard.size(); ++fd) {
+    if (path == kStandard[fd]) {
+      return static_cast<int>(fd);
+    }
+  }
+  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.starts_with(prefix)) {
+      int fd = 0;
+      const char *begin = path.data() + prefix.size();
+      const char *end = path.data() + path.size();
+      const auto r = std::from_chars(begin, end, fd);
+      if (r.ec == std::errc() && r.ptr == end && begin != end) {
+        return fd;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The descriptor a path stands for: "-" (for an output), a descriptor's
+// name, or a symlink that leads to one.  Such a path is written through
+// its descriptor, never opened anew or replaced, so that it shares the
+// caller's file position and a link such as /dev/stdout stays a link.
+std::optional<int> descriptor_named(const std::string &path, bool dash) {
+  if (dash && path == "-") {
+    return 1;
+  }
+  constexpr int kMostLinks = 40;
+  std::filesystem::path at = path;
+  for (int link = 0; link < kMostLinks; ++link) {
+    if (const std::optional<int> fd = descriptor_in_name(at.string())) {
+      return fd;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_symlink(at, error)) {
+      return std::nullopt;
+    }
+    const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+    if (error) {
+      return std::nullopt;
+    }
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return std::nullopt;
+}
+
+// What a path refers to, for telling whether two paths are one file.
+struct FileId {
+  std::optional<int> descriptor;
+  bool exists = false;
+  bool device = false; // a terminal or /dev/null may be named twice
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string resolved; // symlinks and "." resolved, for a file not there
+};
+
+void take_status(FileId &id, const struct stat &st) {
+  id.exists = true;
+  id.device = S_ISCHR(st.st_mode);
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+}
+
+FileId identify(const std::string &path, bool dash) {
+  FileId id;
+  id.descriptor = descriptor_named(path, dash);
+  struct stat st = {};
+  if (id.descriptor) {
+    if (::fstat(*id.descriptor, &st) == 0) {
+      take_status(id, st);
+    }
+    return id;
+  }
+  std::error_code ignored;
+  id.resolved = std::filesystem::weakly_canonical(path, ignored).string();
+  if (::stat(path.c_str(), &st) == 0) {
+    take_status(id, st);
+  }
+  return id;
+}
+
+bool same_file(const FileId &a, const FileId &b) {
+  if (a.descriptor && b.descriptor && *a.descriptor == *b.descriptor) {
+    return true;
+  }
+  if (a.device || b.device) {
+    return false;
+  }
+  if (a.exists && b.exists) {
+    return a.dev == b.dev && a.ino == b.ino;
+  }
+  return !a.exists && !b.exists && !a.resolved.empty() &&
+         a.resolved == b.resolved;
+}
+
+enum class Kind { descriptor, through, replaced };
+
+// How a target is written, decided before anything is created.
+Kind kind_of(const OutputTarget &target) {
+  if (descriptor_named(target.path, true)) {
+    return Kind::descriptor;
+  }
+  struct stat st = {};
+  if (::stat(target.path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      throw cannot_write(target.path, EISDIR);
+    }
+    return S_ISREG(st.st_mode) ? Kind::replaced : Kind::through;
+  }
+  const int error = errno;
+  if (error != ENOENT) {
+    throw cannot_write(target.path, error);
+  }
+  // Replacing a dangling symlink would destroy the link, and following it
+  // would create a file wherever it points.
+  if (::lstat(target.path.c_str(), &st) == 0) {
+    throw OutputError(target.path +
+                      ": cannot write: a symlink to a file that is not there");
+  }
+  return Kind::replaced;
+}
+
+void refuse_same_files(const std::vector<OutputTarget> &targets,
+                       const std::vector<std::string> &inputs) {
+  std::vector<FileId> input_ids;
+  for (const std::string &input : inputs) {
+    input_ids.push_back(identify(input, false));
+  }
+  std::vector<FileId> ids;
+  for (const OutputTarget &target : targets) {
+    const std::string named = target.option + " " + target.path;
+    if (target.path.empty()) {
+      throw UsageError(target.option +
+                       ": needs a file name ('-' for standard output)");
+    }
+    const FileId id = identify(target.path, true);
+    for (size_t k = 0; k < inputs.size(); ++k) {
+      if (same_file(id, input_ids[k])) {
+        throw UsageError(named + ": the same file as the input " + inputs[k]);
+      }
+    }
+    for (size_t k = 0; k < ids.size(); ++k) {
+      if (same_file(id, ids[k])) {
+        throw UsageError(named + ": the same file as " + targets[k].option +
+                         " " + targets[k].path);
+      }
+    }
+    ids.push_back(id);
+  }
+}
+
+mode_t new_file_mode() {
+  constexpr mode_t kReadWrite = 0666;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return kReadWrite & ~mask;
+}
+
+void sync_directory(const std::filesystem::path &dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    // Best effort: the rename itself has been made; some file systems
+    // cannot sync a directory.
+    static_cast<void>(::fsync(fd));
+    ::close(fd);
+  }
+}
+
+} // namespace
+
+struct OutputFiles::Target {
+  OutputTarget named;
+  Kind kind = Kind::replaced;
+  int fd = -1;
+  std::filesystem::path final_path; // replaced: the resolved target
+  std::string temporary;            // replaced: ours until renamed
+  bool renamed = false;
+  std::optional<DescriptorStream> stream;
+
+  Target(const OutputTarget &target, Kind how) : named(target), kind(how) {}
+  Target(const Target &) = delete;
+  Target &operator=(const Target &) = delete;
+  Target(Target &&) = delete;
+  Target &operator=(Target &&) = delete;
+  ~Target() {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    if (!temporary.empty() && !renamed) {
+      ::unlink(temporary.c_str());
+    }
+  }
+
+  void open() {
+    switch (kind) {
+    case Kind::descriptor:
+      fd = ::fcntl(*descriptor_named(named.path, true), F_DUPFD_CLOEXEC, 0);
+      break;
+    case Kind::through:
+      fd = ::open(named.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      break;
+    case Kind::replaced:
+      create_temporary();
+      break;
+    }
+    if (fd < 0) {
+      throw cannot_write(shown(named), errno);
+    }
+    stream.emplace(fd);
+  }
+
+  // A new file beside the final target, with the mode the target has (or
+  // a new file would get).
+  void create_temporary() {
+    std::error_code ignored;
+    final_path = std::filesystem::weakly_canonical(named.path, ignored);
+    if (final_path.empty() || !final_path.has_filename()) {
+      throw cannot_write(named.path, EISDIR);
+    }
+    std::string pattern = (final_path.parent_path() /
+                           ("." + final_path.filename().string() + ".XXXXXX"))
+                              .string();
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+      return;
+    }
+    temporary = pattern;
+    struct stat st = {};
+    mode_t mode = new_file_mode();
+    if (::stat(final_path.c_str(), &st) == 0) {
+      mode = st.st_mode & 07777U;
+      // Only root may give a file away; anyone else's replaced file is
+      // theirs already.
+      static_cast<void>(::fchown(fd, st.st_uid, st.st_gid));
+    }
+    if (::fchmod(fd, mode) != 0) {
+      throw cannot_write(named.path, errno);
+    }
+  }
+
+  // Everything written and, for a replaced file, on disk.
+  void finish() {
+    if (const int error = stream->finish(); error != 0) {
+      throw cannot_write(shown(named), error);
+    }
+    if (kind == Kind::replaced && ::fsync(fd) != 0 && errno != EINVAL) {
+      throw cannot_write(named.path, errno);
+    }
+    const int fd_closed = fd;
+    fd = -1;
+    if (::close(fd_closed) != 0 && errno != EINTR) {
+      throw cannot_write(shown(named), errno);
+    }
+  }
+
+  // The target must still be a regular file or not there: a symlink or
+  // directory put in its place since the check is not replaced.
+  void check_final() const {
+    struct stat st = {};
+    if (::lstat(final_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      throw OutputError(named.path +
+                        ": cannot write: changed to a non-regular file during "
+                        "the run");
+    }
+  }
+
+  void rename_over() {
+    if (::rename(temporary.c_str(), final_path.c_str()) != 0) {
+      throw cannot_write(named.path, errno);
+    }
+    renamed = true;
+    sync_directory(final_path.parent_path());
+  }
+};
+
+OutputFiles::OutputFiles(const std::vector<OutputTarget> &targets,
+                         const std::vector<std::string> &inputs) {
+  refuse_same_files(targets, inputs);
+  for (const OutputTarget &target : targets) {
+    targets_.push_back(std::make_unique<Target>(target, kind_of(target)));
+  }
+  for (const std::unique_ptr<Target> &target : targets_) {
+    target->open();
+  }
+}
+
+OutputFiles::~OutputFiles() = default;
+
+std::ostream *OutputFiles::find(std::string_view option) {
+  for (const std::unique_ptr<Target> &target : targets_) {
+    if (target->named.option == option) {
+      return &*target->stream;
+    }
+  }
+  return nullptr;
+}
+
+bool OutputFiles::writes_standard_output() const {
+  for (const std::unique_ptr<Target> &target : targets_) {
+    if (descriptor_named(target->named.path, true) == 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void OutputFiles::commit() {
+  for (const std::unique_ptr<Target> &target : targets_) {
+    target->finish();
+  }
+  for (const std::unique_ptr<Target> &target : targets_) {
+    if (target->kind == Kind::replaced) {
+      target->check_final();
+    }
+  }
+  for (const std::unique_ptr<Target> &target : targets_) {
+    if (target->kind == Kind::replaced) {
+      target->rename_over();
+    }
+  }
+}
+
+} // namespace replay
