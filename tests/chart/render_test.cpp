@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,46 @@ TEST(Render, AWeekStaysSmall) {
   const std::string svg = render(f);
   EXPECT_LT(svg.size(), 200000U);
   EXPECT_EQ(count(svg, "<g class=\"panel\""), 3U);
+}
+
+// Values no chart means to show still give a finite document, quickly:
+// far from zero, huge, infinite, not a number, a range a double cannot
+// step through one by one.
+TEST(Render, WildValuesStayFinite) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<Figure> figures(4);
+  figures[0].panels.emplace_back().series = {Series::line(
+      "", {{0, 1e308}, {1, -1e308}, {2, inf}, {3, std::nan("")}}, "#111")};
+  figures[1].x_axis = XAxis::numeric;
+  figures[1].panels.emplace_back().series = {
+      Series::dots("", {{1e17, 1}, {1e17 + 100, 2}}, "#111")};
+  figures[2].x_min = -inf;
+  figures[2].x_max = std::nan("");
+  figures[2].panels.emplace_back().series = {
+      Series::ticks("", {-1e300, 1e300, inf}, "#111")};
+  figures[3].panels.emplace_back().y_min = 5;
+  figures[3].panels.back().y_max = 5;
+  // Far outside the ranges given.
+  Figure &outside = figures.emplace_back();
+  outside.x_min = 0;
+  outside.x_max = 10;
+  Panel &p = outside.panels.emplace_back();
+  p.y_min = 0;
+  p.y_max = 100;
+  p.series = {Series::line("", {{0, 1e12}, {1e12, -1e12}}, "#111"),
+              Series::ticks("", {-1e12, 1e12}, "#111"),
+              Series::shaded("", {{-1e12, 1e12}}, "#111")};
+  for (const Figure &f : figures) {
+    const std::string svg = render(f);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    EXPECT_EQ(svg.find("e+"), std::string::npos);
+    EXPECT_LT(svg.size(), 20000U);
+    // Coordinates stay short numbers, clipped by the panel instead.
+    EXPECT_FALSE(
+        std::regex_search(svg, std::regex("(=\"|[MLVHv ])-?[0-9]{10}")));
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  }
 }
 
 TEST(Render, SameFigureSameBytes) {

@@ -47,6 +47,11 @@ struct Extent {
   bool empty() const { return low > high; }
 };
 
+// A given end, unless it is not a number or infinite.
+double finite_or(std::optional<double> given, double otherwise) {
+  return given && std::isfinite(*given) ? *given : otherwise;
+}
+
 void add_x(Extent &e, const Series &s) {
   for (const Point &p : s.points) {
     e.add(p.x);
@@ -70,14 +75,14 @@ Range x_range(const Figure &figure) {
   if (figure.x_axis == XAxis::time) {
     e.add(0);
   }
-  Range r{figure.x_min.value_or(e.empty() ? 0 : e.low),
-          figure.x_max.value_or(e.empty() ? 1 : e.high)};
+  Range r{finite_or(figure.x_min, e.empty() ? 0 : e.low),
+          finite_or(figure.x_max, e.empty() ? 1 : e.high)};
   if (figure.x_axis == XAxis::numeric && !(figure.x_min && figure.x_max)) {
     const Range wide = nice_range(r.from, r.to, kMaxLabels);
-    r = {figure.x_min.value_or(wide.from), figure.x_max.value_or(wide.to)};
+    r = {finite_or(figure.x_min, wide.from), finite_or(figure.x_max, wide.to)};
   }
-  if (!(r.from < r.to)) {
-    r.to = r.from + 1;
+  if (!(r.from < r.to) || !std::isfinite(r.to - r.from)) {
+    r = {0, 1};
   }
   return r;
 }
@@ -109,9 +114,12 @@ Range y_range(const Panel &panel) {
   const double room = kRoom * (e.high - e.low);
   const double low = e.low == 0 ? 0 : e.low - room;
   const Range wide = nice_range(low, e.high + room, y_label_count(panel));
-  Range r{panel.y_min.value_or(wide.from), panel.y_max.value_or(wide.to)};
-  if (!(r.from < r.to)) {
+  Range r{finite_or(panel.y_min, wide.from), finite_or(panel.y_max, wide.to)};
+  if (!(r.from < r.to) && std::isfinite(r.from)) {
     r = nice_range(r.from, r.from, y_label_count(panel));
+  }
+  if (!(r.from < r.to) || !std::isfinite(r.to - r.from)) {
+    r = {0, 1}; // data spanning more than a double can hold
   }
   return r;
 }
@@ -194,10 +202,7 @@ Legend legend(const std::vector<Entry> &entries, double width,
   for (const Entry &e : entries) {
     const std::string text = xml_text(entry_text(e, pixel), kLabelLimit);
     const double w =
-        kGlyph + static_cast<double>(entry_text(e, pixel).size() < kLabelLimit
-                                         ? entry_text(e, pixel).size()
-                                         : kLabelLimit + 3) *
-                     kCharWidth;
+        kGlyph + static_cast<double>(shown_length(text)) * kCharWidth;
     if (x > kLeft && x + w > width - kRight) {
       x = kLeft;
       y += kLegendRow;
@@ -272,8 +277,7 @@ std::string heading(const Panel &panel, const Frame &f) {
   constexpr std::size_t kTitleLimit = 60;
   const std::string title = xml_text(panel.title, kTitleLimit);
   const double title_width =
-      static_cast<double>(std::min(panel.title.size(), kTitleLimit + 3)) *
-      kBoldWidth;
+      static_cast<double>(shown_length(title)) * kBoldWidth;
   std::string out = "<text x=\"" + num(f.left) + "\" y=\"" + num(f.top - 8) +
                     "\" font-weight=\"bold\" font-size=\"13\">" + title +
                     "</text>\n";

@@ -124,11 +124,24 @@ std::string xml_text(std::string_view raw, std::size_t limit) {
   return out;
 }
 
+std::size_t shown_length(std::string_view escaped) {
+  std::size_t n = 0;
+  bool in_entity = false;
+  for (const char ch : escaped) {
+    const bool continuation = (static_cast<uint8_t>(ch) & 0xC0U) == 0x80U;
+    if (!in_entity && !continuation) {
+      ++n;
+    }
+    in_entity = (in_entity || ch == '&') && ch != ';';
+  }
+  return n;
+}
+
 std::string fixed(double value, int decimals) {
   if (!std::isfinite(value)) {
     return "0";
   }
-  std::array<char, 64> buffer{};
+  std::array<char, 512> buffer{}; // enough for any double in fixed form
   const double rounded = std::round(value * std::pow(10.0, decimals));
   // Adding zero turns a -0 (a small negative rounded to zero) into 0.
   const double shown = rounded / std::pow(10.0, decimals) + 0.0;

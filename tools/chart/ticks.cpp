@@ -3,6 +3,7 @@
 // Tick steps and labels.
 #include "ticks.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,12 @@ constexpr std::array<double, 21> kTimeSteps = {1,
 // Steps of 1, 2 and 5 times a power of ten.
 constexpr std::array<double, 3> kMantissas = {1, 2, 5};
 
+// Once the step is wider than the range and than its distance from zero,
+// [-step, 0, step] holds it: three labels always do, and the search ends
+// within the 600-odd decades of a double.
+constexpr std::size_t kFewestLabels = 3;
+constexpr int kMostTries = 3 * 650;
+
 // Whole steps from the first at or after `from` to the last at or before
 // `to`; a hair of tolerance keeps an end that is a whole step by value.
 struct StepIndex {
@@ -52,6 +59,17 @@ StepIndex indices(double from, double to, double step) {
   constexpr double kTolerance = 1e-9;
   return {std::ceil(from / step - kTolerance),
           std::floor(to / step + kTolerance)};
+}
+
+// At most `most` of them: counted, not stepped through, since far from
+// zero adding 1 to a double may not change it.
+std::vector<double> tick_values(StepIndex k, double step, std::size_t most) {
+  std::vector<double> out;
+  for (std::size_t j = 0;
+       j < most && k.first + static_cast<double>(j) <= k.last; ++j) {
+    out.push_back((k.first + static_cast<double>(j)) * step);
+  }
+  return out;
 }
 
 double label_count(double from, double to, double step) {
@@ -65,7 +83,9 @@ std::string two_digits(int64_t n) {
 
 // `seconds` (whole) as the format says; a leading '-' before the time.
 std::string time_label(double seconds, const std::string &format) {
-  const auto whole = static_cast<int64_t>(std::llround(std::fabs(seconds)));
+  constexpr double kLongest = 1e15; // seconds, some 30 million years
+  const auto whole = static_cast<int64_t>(
+      std::llround(std::min(std::fabs(seconds), kLongest)));
   const std::string sign = seconds < 0 && whole != 0 ? "-" : "";
   if (format == "s") {
     return sign + std::to_string(whole) + " s";
@@ -95,13 +115,16 @@ double time_step(double from, double to, std::size_t max_labels) {
       return step;
     }
   }
-  for (double decade = 10 * kDay;; decade *= 10) {
+  double decade = 10 * kDay;
+  for (int tries = 0; tries < kMostTries; ++tries) {
     for (const double m : kMantissas) {
       if (label_count(from, to, m * decade) <= most) {
         return m * decade;
       }
     }
+    decade *= 10;
   }
+  return decade;
 }
 
 // 1, 2 or 5 times 10^exponent.
@@ -122,59 +145,84 @@ struct NumericStep {
 
 // A step somewhat finer than any that could do for [from, to].
 NumericStep finest(double from, double to, std::size_t max_labels) {
+  constexpr double kWidest = 300; // decades, either way: no overflow below
   const double rough = (to - from) / static_cast<double>(max_labels + 1);
-  return {static_cast<int>(std::floor(std::log10(rough))) - 1, 0};
+  const double decade =
+      std::isfinite(rough) && rough > 0 ? std::floor(std::log10(rough)) : 0;
+  return {static_cast<int>(std::clamp(decade, -kWidest, kWidest)) - 1, 0};
 }
 
 NumericStep numeric_step(double from, double to, std::size_t max_labels) {
   NumericStep s = finest(from, to, max_labels);
-  while (label_count(from, to, s.value()) > static_cast<double>(max_labels)) {
+  for (int tries = 0; tries < kMostTries && label_count(from, to, s.value()) >
+                                                static_cast<double>(max_labels);
+       ++tries) {
     s = s.next();
   }
   return s;
+}
+
+// A range a double can step over: finite ends, in order, a finite width.
+bool usable(double from, double to) {
+  return std::isfinite(from) && std::isfinite(to) && from < to &&
+         std::isfinite(to - from);
 }
 
 } // namespace
 
 Ticks time_ticks(double from, double to, std::size_t max_labels) {
   Ticks out;
+  max_labels = std::max(max_labels, kFewestLabels);
+  if (!usable(from, to)) {
+    return out;
+  }
   out.step = time_step(from, to, max_labels);
   out.format = time_format(out.step);
   const StepIndex k = indices(from, to, out.step);
-  for (double i = k.first; i <= k.last; ++i) {
-    out.ticks.push_back({i * out.step, time_label(i * out.step, out.format)});
+  for (const double v : tick_values(k, out.step, max_labels)) {
+    out.ticks.push_back({v, time_label(v, out.format)});
   }
   return out;
 }
 
 Ticks numeric_ticks(double from, double to, std::size_t max_labels) {
   Ticks out;
+  max_labels = std::max(max_labels, kFewestLabels);
+  if (!usable(from, to)) {
+    return out;
+  }
   const NumericStep s = numeric_step(from, to, max_labels);
   out.step = s.value();
   const StepIndex k = indices(from, to, out.step);
-  for (double i = k.first; i <= k.last; ++i) {
-    out.ticks.push_back({i * out.step, fixed(i * out.step, s.decimals())});
+  for (const double v : tick_values(k, out.step, max_labels)) {
+    out.ticks.push_back({v, fixed(v, s.decimals())});
   }
   return out;
 }
 
 Range nice_range(double from, double to, std::size_t max_labels) {
-  if (!(from < to)) {
+  max_labels = std::max(max_labels, kFewestLabels);
+  if (!(from < to) && std::isfinite(from)) {
     const double half = from == 0 ? 1 : std::fabs(from) / 10;
     to = from + half;
     from -= half;
   }
+  if (!usable(from, to)) {
+    return {0, 1};
+  }
   // The finest step whose whole steps around [from, to] keep to the labels.
-  for (NumericStep s = finest(from, to, max_labels);; s = s.next()) {
+  NumericStep s = finest(from, to, max_labels);
+  for (int tries = 0; tries < kMostTries; ++tries, s = s.next()) {
     const double step = s.value();
     constexpr double kTolerance = 1e-9;
     const Range wide{std::floor(from / step + kTolerance) * step,
                      std::ceil(to / step - kTolerance) * step};
-    if (label_count(wide.from, wide.to, step) <=
-        static_cast<double>(max_labels)) {
+    if (usable(wide.from, wide.to) && label_count(wide.from, wide.to, step) <=
+                                          static_cast<double>(max_labels)) {
       return wide;
     }
   }
+  return {from, to};
 }
 
 } // namespace chart

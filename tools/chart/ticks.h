@@ -28,7 +28,9 @@ struct Ticks {
   std::vector<Tick> ticks;
 };
 
-// The ticks within [from, to] (from < to, both finite).
+// The ticks within [from, to]; none for a range that is empty, reversed or
+// not finite.  Fewer than three labels are never asked for: three always
+// fit.
 Ticks time_ticks(double from, double to, std::size_t max_labels = kMaxLabels);
 Ticks numeric_ticks(double from, double to,
                     std::size_t max_labels = kMaxLabels);
@@ -39,7 +41,8 @@ struct Range {
 };
 
 // [from, to] widened outward to whole steps of its own numeric ticks; an
-// empty or reversed range first becomes one around its value.
+// empty or reversed range first becomes one around its value, and one
+// that is not finite becomes [0, 1].
 Range nice_range(double from, double to, std::size_t max_labels);
 
 } // namespace chart
