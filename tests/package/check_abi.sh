@@ -15,7 +15,10 @@ shift 2
 headers=()
 for dir in "$@"; do headers+=(--headers-dir2 "$dir"); done
 
-if ! readelf -S "$lib" | grep -q '\.debug_info'; then
+# readelf's output is read whole first: grep -q leaving a pipe early would
+# make readelf fail under pipefail.
+sections=$(readelf -S "$lib")
+if ! grep -q '\.debug_info' <<<"$sections"; then
   echo "$lib has no debug information: its types cannot be compared" >&2
   exit 1
 fi
