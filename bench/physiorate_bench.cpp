@@ -90,7 +90,8 @@ void replay_status_file(benchmark::State &state) {
   }
   for (auto _ : state) {
     replay::Session session;
-    session[replay::Channel::HR] = replay::read_status_words(path.string());
+    session[replay::Channel::HR] =
+        replay::read_status_words(path.string(), replay::Channel::HR);
     benchmark::DoNotOptimize(replay::run(session, 10).rows.size());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSamples));

@@ -1,26 +1,33 @@
-# Installation: the versioned library with its SONAME links, the header, a
-# CMake package (find_package(physiorate CONFIG) gives physiorate::physiorate)
-# and a pkg-config file.
+# Installation, in three components, so that a packager can install the
+# library without the tools:
+#   runtime      the shared library and its SONAME link (on Windows the DLL)
+#   development  the headers, the unversioned link (the import libraries),
+#                a CMake package (find_package(physiorate CONFIG) gives
+#                physiorate::physiorate) and a pkg-config file
+#   tools        the host programs (the tools' own install rules, which
+#                land in it by default; see the top-level CMakeLists.txt)
 include(CMakePackageConfigHelpers)
 
 install(TARGETS physiorate EXPORT physiorateTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES include/physiorate.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    COMPONENT runtime NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+  FILE_SET HEADERS COMPONENT development)
 
 set(PHYSIORATE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/physiorate)
 install(EXPORT physiorateTargets NAMESPACE physiorate::
-  DESTINATION ${PHYSIORATE_CMAKE_DIR})
+  DESTINATION ${PHYSIORATE_CMAKE_DIR} COMPONENT development)
 configure_package_config_file(cmake/physiorateConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/physiorateConfig.cmake
   INSTALL_DESTINATION ${PHYSIORATE_CMAKE_DIR})
+# Same major version: the SONAME changes only with the major version.
 write_basic_package_version_file(
   ${CMAKE_CURRENT_BINARY_DIR}/physiorateConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/physiorateConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/physiorateConfigVersion.cmake
-  DESTINATION ${PHYSIORATE_CMAKE_DIR})
+  DESTINATION ${PHYSIORATE_CMAKE_DIR} COMPONENT development)
 
 # The .pc file finds its prefix from where it lies, so that a package
 # installed with --prefix, or moved, still points at itself.
@@ -30,4 +37,4 @@ string(REGEX REPLACE "/$" "" PHYSIORATE_PC_UP "${PHYSIORATE_PC_UP}")
 configure_file(cmake/physiorate.pc.in ${CMAKE_CURRENT_BINARY_DIR}/physiorate.pc
   @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/physiorate.pc
-  DESTINATION ${PHYSIORATE_PC_DIR})
+  DESTINATION ${PHYSIORATE_PC_DIR} COMPONENT development)

@@ -1,38 +1,89 @@
-# From a Linux build: cross-builds physiorate.dll and its test host with
-# MinGW-w64 into <build>/windows, and registers the tests that check the
-# DLL's tables and run the host under Wine.  Where the cross-compiler or Wine
-# is missing, the tests are registered as skipped, with the reason.
+# SPDX-License-Identifier: MIT
+#
+# From a Linux build: cross-builds physiorate.dll, its import libraries, its
+# test hosts and its zip with MinGW-w64 for each Windows architecture, x64
+# into <build>/windows-x64 and 32-bit x86 into <build>/windows-x86, the zips
+# into <build>/packages, and registers per architecture the tests that
+# check the DLL's tables, its version resource and its import libraries,
+# that run the hosts under Wine (the 64-bit loader for x64, the 32-bit one
+# for x86), and that check the zip and build and run a host from it alone.
+# Where a tool of an architecture is missing, its tests are registered as
+# skipped, with the reason.
 include(ExternalProject)
 
-find_program(PHYSIORATE_MINGW_CXX x86_64-w64-mingw32-g++-win32)
-find_program(PHYSIORATE_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
-find_program(PHYSIORATE_WINE64 wine64 PATHS /usr/lib/wine)
+find_program(PHYSIORATE_LLVM_NM NAMES llvm-nm llvm-nm-14)
+find_program(PHYSIORATE_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
+find_program(PHYSIORATE_WRESTOOL wrestool)
+find_program(PHYSIORATE_UNZIP unzip)
+set(physiorate_packages ${CMAKE_BINARY_DIR}/packages)
 
-set(windows_dir ${CMAKE_BINARY_DIR}/windows)
-set(windows_tests windows_dll_tables windows_host_under_wine)
-if(PHYSIORATE_MINGW_CXX AND PHYSIORATE_MINGW_OBJDUMP AND PHYSIORATE_WINE64)
-  ExternalProject_Add(physiorate_windows
+# physiorate_windows(ARCH TRIPLET TOOLCHAIN WINE DEBIAN_PACKAGES)
+function(physiorate_windows arch triplet toolchain wine packages)
+  find_program(PHYSIORATE_MINGW_CXX_${arch} ${triplet}-g++-win32)
+  find_program(PHYSIORATE_MINGW_CC_${arch} ${triplet}-gcc-win32)
+  find_program(PHYSIORATE_MINGW_OBJDUMP_${arch} ${triplet}-objdump)
+  find_program(PHYSIORATE_WINE_${arch} ${wine} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  set(cxx ${PHYSIORATE_MINGW_CXX_${arch}})
+  set(cc ${PHYSIORATE_MINGW_CC_${arch}})
+  set(objdump ${PHYSIORATE_MINGW_OBJDUMP_${arch}})
+  set(wine_path ${PHYSIORATE_WINE_${arch}})
+  set(dir ${CMAKE_BINARY_DIR}/windows-${arch})
+  set(tests windows_dll_tables_${arch} windows_version_resource_${arch}
+    windows_import_libraries_${arch} windows_hosts_under_wine_${arch}
+    windows_zip_${arch})
+
+  if(NOT (cxx AND cc AND objdump AND wine_path AND PHYSIORATE_LLVM_NM
+          AND PHYSIORATE_LLVM_DLLTOOL AND PHYSIORATE_WRESTOOL AND PHYSIORATE_UNZIP))
+    set(reason "the ${arch} Windows checks need ${triplet}-g++-win32, ${triplet}-objdump, /usr/lib/wine/${wine}, llvm-nm, llvm-dlltool, wrestool and unzip (Debian: ${packages}, llvm, icoutils, unzip)")
+    message(STATUS "Skipping the ${arch} Windows DLL tests: ${reason}")
+    foreach(t IN LISTS tests)
+      add_test(NAME ${t} COMMAND sh -c "echo 'skipped: ${reason}'; exit 77")
+      set_tests_properties(${t} PROPERTIES SKIP_RETURN_CODE 77)
+    endforeach()
+    return()
+  endif()
+
+  ExternalProject_Add(physiorate_windows_${arch}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${windows_dir}
+    BINARY_DIR ${dir}
     CMAKE_ARGS
-      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/${toolchain}
       -DCMAKE_BUILD_TYPE=Release
-      -DPHYSIORATE_BUILD_TESTS=OFF
+      -DBUILD_TESTING=OFF
+      -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
       -DPHYSIORATE_BUILD_WINDOWS_HOST=ON
+      -DPHYSIORATE_PACKAGE_DIR=${physiorate_packages}
+      -DPHYSIORATE_PACKAGE_CHECKSUMS_ELSEWHERE=ON
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
-  add_test(NAME windows_dll_tables
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/check_dll.sh
-      ${PHYSIORATE_MINGW_OBJDUMP} ${windows_dir}/physiorate.dll)
-  add_test(NAME windows_host_under_wine
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/run_under_wine.sh
-      ${PHYSIORATE_WINE64} ${windows_dir}/windows_host.exe)
-  set_tests_properties(windows_host_under_wine PROPERTIES TIMEOUT 300)
-else()
-  set(reason "the Windows checks need x86_64-w64-mingw32-g++-win32, x86_64-w64-mingw32-objdump and wine64 (Debian: g++-mingw-w64-x86-64, wine64)")
-  message(STATUS "Skipping the Windows DLL tests: ${reason}")
-  foreach(t IN LISTS windows_tests)
-    add_test(NAME ${t} COMMAND sh -c "echo 'skipped: ${reason}'; exit 77")
-    set_tests_properties(${t} PROPERTIES SKIP_RETURN_CODE 77)
-  endforeach()
-endif()
+  ExternalProject_Add_Step(physiorate_windows_${arch} zip
+    COMMAND ${CMAKE_CPACK_COMMAND} --config ${dir}/CPackConfig.cmake
+    WORKING_DIRECTORY ${dir}
+    DEPENDEES build
+    ALWAYS ON
+    COMMENT "Windows ${arch} zip")
+
+  set(here ${PROJECT_SOURCE_DIR}/tests/windows)
+  add_test(NAME windows_dll_tables_${arch}
+    COMMAND ${here}/check_dll.sh ${objdump} ${dir}/physiorate.dll)
+  add_test(NAME windows_version_resource_${arch}
+    COMMAND ${here}/check_version_resource.sh ${PHYSIORATE_WRESTOOL}
+      ${dir}/physiorate.dll ${PROJECT_VERSION})
+  add_test(NAME windows_import_libraries_${arch}
+    COMMAND ${here}/check_import_libraries.sh ${objdump} ${PHYSIORATE_LLVM_NM}
+      ${arch} ${dir})
+  add_test(NAME windows_hosts_under_wine_${arch}
+    COMMAND ${here}/run_under_wine.sh ${wine_path} ${dir}/windows_host.exe
+      ${dir}/linked_host_mingw.exe ${dir}/linked_host_msvc_lib.exe)
+  add_test(NAME windows_zip_${arch}
+    COMMAND ${here}/check_zip.sh
+      ${physiorate_packages}/physiorate-${PROJECT_VERSION}-windows-${arch}.zip
+      ${PROJECT_SOURCE_DIR} ${objdump} ${cc} ${wine_path})
+  set_tests_properties(windows_hosts_under_wine_${arch} windows_zip_${arch}
+    PROPERTIES TIMEOUT 300)
+endfunction()
+
+physiorate_windows(x64 x86_64-w64-mingw32 mingw-w64-x86_64.cmake wine64
+  "g++-mingw-w64-x86-64-win32, wine64")
+physiorate_windows(x86 i686-w64-mingw32 mingw-w64-i686.cmake wine
+  "g++-mingw-w64-i686-win32, wine32:i386")

@@ -11,14 +11,21 @@
 #   coverage  the library's suite with gcov, then the line and branch
 #             report of src/
 #   fuzz      the differential fuzz target under ASan and UBSan, bounded
+#   release   the release build (Release, no debug information) with the
+#             whole suite, its packages (.tar.gz, .deb, SHA256SUMS), and
+#             the tests of the packages: contents, consumers built from
+#             each unpacked package, lintian
+#   aarch64   the library's suite cross-built for ARM64 Linux, run under
+#             qemu-aarch64 (the Windows DLLs, x64 and x86, are in default)
 # A workflow whose tools are missing here (clang, libFuzzer's runtime,
-# gcovr) is reported as skipped; any failure makes the exit status non-zero.
+# gcovr, dpkg-dev) is reported as skipped; any failure makes the exit
+# status non-zero.
 # Usage: scripts/check.sh [PRESET...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
-[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz)
+[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release aarch64)
 
 missing_tools() {
   case "$1" in
@@ -28,6 +35,9 @@ missing_tools() {
         clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null ||
         echo "clang++ with libFuzzer's runtime (Debian: clang, libclang-rt-14-dev)" ;;
     coverage) command -v gcovr >/dev/null || echo "gcovr" ;;
+    release) command -v dpkg-shlibdeps >/dev/null || echo "dpkg-shlibdeps (Debian: dpkg-dev)" ;;
+    aarch64) command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null ||
+      echo "aarch64-linux-gnu-g++ and qemu-aarch64 (Debian: g++-aarch64-linux-gnu, qemu-user)" ;;
   esac
 }
 

@@ -16,28 +16,29 @@
 // definitions here take every argument as the whole 32-bit slot and mask it
 // to its declared width themselves, and return 16-bit rates zero-extended
 // to 32 bits: the same binary interface as the header's prototypes, with
-// nothing left to the caller.  For that reason this file does not include
-// the public header; the tests compile and call through it.
+// nothing left to the caller.  Those wide prototypes are declared once, in
+// exports.h; this file does not include the public header, and the tests
+// tie its prototypes to these symbols.
 #include <cstdint>
 
-#include "../estimators/beat_interval_averager.h"
-#include "../estimators/breath_interval_estimator.h"
-#include "../frontend/trigger_counter.h"
+#include "channel_types.h"
+#include "exports.h"
 
 namespace {
 
-using physiorate::BreathIntervalEstimator;
-using physiorate::HeartRateAverager;
-using physiorate::PulseRateAverager;
-using physiorate::TriggerCounter;
+using physiorate::HrEstimator;
+using physiorate::HrFrontEnd;
+using physiorate::PrEstimator;
+using physiorate::PrFrontEnd;
+using physiorate::RrEstimator;
+using physiorate::RrFrontEnd;
 
-constinit HeartRateAverager hr_averager{};
-constinit PulseRateAverager pr_averager{};
-constinit BreathIntervalEstimator rr_estimator{};
-constinit TriggerCounter<uint32_t, uint16_t, HeartRateAverager> hr_counter{};
-constinit TriggerCounter<uint32_t, uint16_t, PulseRateAverager> pr_counter{};
-constinit TriggerCounter<uint16_t, int32_t, BreathIntervalEstimator>
-    rr_counter{};
+constinit HrEstimator hr_averager{};
+constinit PrEstimator pr_averager{};
+constinit RrEstimator rr_estimator{};
+constinit HrFrontEnd hr_counter{};
+constinit PrFrontEnd pr_counter{};
+constinit RrFrontEnd rr_counter{};
 
 uint16_t low16(uint32_t value) {
   return static_cast<uint16_t>(value & 0xFFFFU);
@@ -46,14 +47,8 @@ uint8_t low8(uint32_t value) { return static_cast<uint8_t>(value & 0xFFU); }
 
 } // namespace
 
-// Everything else is hidden; on Windows the module-definition file names
-// the exports and their ordinals.
-#if defined(_WIN32)
-#define PHYSIORATE_EXPORT extern "C"
-#else
-#define PHYSIORATE_EXPORT extern "C" __attribute__((visibility("default")))
-#endif
-
+// Everything else is hidden (exports.h gives the six default visibility);
+// on Windows the module-definition file names the exports and ordinals.
 // clang-format off
 PHYSIORATE_EXPORT uint32_t CalcHR(uint32_t interval, uint32_t reset) { return hr_averager.calc(low16(interval), low8(reset)); }
 PHYSIORATE_EXPORT uint32_t CalcPR(uint32_t interval, uint32_t reset) { return pr_averager.calc(low16(interval), low8(reset)); }

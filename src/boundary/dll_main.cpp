@@ -3,6 +3,11 @@
 // every process and thread attach and detach notification simply succeeds.
 #include <windows.h>
 
+// The loader finds it by name; declared here because no Windows header
+// does, and the library builds with -Wmissing-declarations.
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason,
+                               LPVOID reserved);
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD /*reason*/,
                                LPVOID /*reserved*/) {
   return TRUE;

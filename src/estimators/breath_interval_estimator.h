@@ -13,8 +13,10 @@
 #define PHYSIORATE_BREATH_INTERVAL_ESTIMATOR_H
 
 #include <cstdint>
+#include <limits>
 
 #include "compare_exchange.h"
+#include "verdict.h"
 
 namespace physiorate {
 
@@ -33,22 +35,39 @@ struct BreathIntervalEstimator {
   uint16_t mid_rr = 0;
   uint16_t new_rr = 0;
 
+  // The exported calculation: the screening step's answer alone.  Not
+  // [[nodiscard]]: a call also advances the histories, and the front end
+  // resets through it without needing the 0 it returns.
+  int32_t calc(uint16_t interval, uint8_t reset) noexcept {
+    return screen(interval, reset).rate;
+  }
+
   // Widths: every working value is signed 32-bit.  The intervals are 1 to
   // 65535 once the zero screen has passed, so every divisor is at least 1;
-  // each rate is 0 to 6000 and their sum at most 18000.  All divisions
-  // truncate towards zero on non-negative values.
-  int32_t calc(uint16_t interval, uint8_t reset) noexcept {
+  // each rate is 0 to kScale (6000) and their sum at most 3 * kScale; a
+  // rate plus the tolerance is at most kScale + kScale / kToleranceDivisor.
+  // All divisions truncate towards zero on non-negative values.
+  static_assert(int64_t{3} * kScale <= std::numeric_limits<int32_t>::max());
+  static_assert(int64_t{kScale} + kScale / kToleranceDivisor +
+                    kSmallestTolerance <=
+                std::numeric_limits<int32_t>::max());
+  static_assert(kToleranceDivisor > 0);
+  // Inlined into each caller, as the calculation was before it returned a
+  // verdict: out of line, the call and the struct return cost every mark
+  // several instructions more.
+  [[nodiscard, gnu::always_inline]] Screened<int32_t>
+  screen(uint16_t interval, uint8_t reset) noexcept {
     if (reset != 0) {
       old_rr = 0;
       mid_rr = 0;
       new_rr = 0;
-      return 0;
+      return {0, Verdict::reset};
     }
     old_rr = mid_rr;
     mid_rr = new_rr;
     new_rr = interval;
     if (old_rr == 0 || mid_rr == 0 || new_rr == 0) {
-      return 0;
+      return {0, zero_verdict()};
     }
     int32_t shortest = old_rr;
     int32_t median = mid_rr;
@@ -65,18 +84,26 @@ struct BreathIntervalEstimator {
       tolerance = kSmallestTolerance;
     }
     if (slow_rate + tolerance < median_rate) {
-      return 0;
+      return {0, Verdict::inconsistent_slow};
     }
     if (median_rate + tolerance < fast_rate) {
-      return 0;
+      return {0, Verdict::inconsistent_fast};
     }
     // The mean of the three truncated rates, not the rate of the mean
     // interval: 200, 209, 209 give 28, where 6000 * 3 / 618 would be 29.
     const int32_t average = (fast_rate + median_rate + slow_rate) / 3;
     if (average < kLowestRate || average > kHighestRate) {
-      return 0;
+      return {0, Verdict::implausible_average};
     }
-    return average;
+    return {average, Verdict::accepted};
+  }
+
+private:
+  // Which of the two zero verdicts a window holding a 0 gets (see
+  // verdict.h): warm_up while the zeros are all older than the intervals.
+  Verdict zero_verdict() const noexcept {
+    const bool filling = new_rr != 0 && (mid_rr != 0 || old_rr == 0);
+    return filling ? Verdict::warm_up : Verdict::zero_in_window;
   }
 };
 

@@ -65,9 +65,14 @@ TEST(Cli, ReplaysEachInputForm) {
   EXPECT_NE(r.out.find(wfdb), std::string::npos);
   const std::string csv = read_text(dir / "out.csv");
   EXPECT_NE(csv.find("\n30,60,75,20,0,0,0\n"), std::string::npos) << csv;
-  // PR's stream ends after its last pulse at 56 s: the rate is held, and
-  // stale 3 s later.
-  EXPECT_NE(csv.find("\n61,60,75,20,0,1,0\n"), std::string::npos) << csv;
+  // PR's stream ends one second after its last pulse at 56 s, RR's at
+  // 60 s: each rate is held to its stream's end, and the cells are empty
+  // after it.
+  EXPECT_NE(csv.find("\n58,60,75,20,0,0,0\n59,60,,20,0,,0\n"),
+            std::string::npos)
+      << csv;
+  EXPECT_TRUE(csv.ends_with("\n60,60,,20,0,,0\n61,60,,,0,,\n62,60,,,0,,\n"))
+      << csv;
 }
 
 TEST(Cli, SimulatedSessionIsDeterministicPerSeed) {

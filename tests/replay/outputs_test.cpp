@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,8 +46,20 @@ Replay small_replay() {
   return run(s, 4);
 }
 
+// The d attributes of every path of the class, one after another.
+std::string paths_of(const std::string &chart, const std::string &css_class) {
+  const std::string start = "<path class=\"" + css_class + "\" d=\"";
+  std::string out;
+  for (size_t at = chart.find(start); at != std::string::npos;
+       at = chart.find(start, at + 1)) {
+    const size_t from = at + start.size();
+    out += chart.substr(from, chart.find('"', from) - from);
+  }
+  return out;
+}
+
 TEST(Chart, PanelsEventsAndStaleStretches) {
-  const std::string chart = svg(small_replay());
+  const std::string chart = svg(small_replay(), {"tool 9.9", "cmd"});
   EXPECT_EQ(chart.rfind("<?xml version=\"1.0\"", 0), 0U);
   EXPECT_EQ(count(chart, "<g class=\"panel\""), 2U);
   EXPECT_EQ(count(chart, "id=\"HR\""), 0U);
@@ -55,12 +68,94 @@ TEST(Chart, PanelsEventsAndStaleStretches) {
   // Marks: five on RR, thirty on PR.  Resets: the host's before each
   // stream and RR's by the bit.  Stale: RR only, from 4 s after its reset
   // (a reset is news too) to the end.
-  EXPECT_EQ(count(chart, "v-6"), 35U);
-  EXPECT_EQ(count(chart, "class=\"reset\""), 3U);
-  EXPECT_EQ(count(chart, "class=\"stale\""), 1U);
+  EXPECT_EQ(count(paths_of(chart, "marks"), "M"), 35U);
+  EXPECT_EQ(count(paths_of(chart, "reset"), "M"), 3U);
+  EXPECT_EQ(count(chart, "<rect class=\"stale\""), 1U);
+  EXPECT_EQ(count(chart, "<path class=\"rate\""), 2U);
   EXPECT_NE(chart.find("a&lt;b&gt;&amp;&quot;c&quot;.txt"), std::string::npos);
   EXPECT_EQ(chart.find("a<b>"), std::string::npos);
   EXPECT_EQ(chart.substr(chart.size() - 7), "</svg>\n");
+}
+
+// The legend explains every kind of mark the chart shows.
+TEST(Chart, LegendNamesEveryMark) {
+  const std::string chart = svg(small_replay(), {"tool 9.9", "cmd"});
+  const size_t from = chart.find("<g class=\"legend\">");
+  ASSERT_NE(from, std::string::npos);
+  const std::string legend =
+      chart.substr(from, chart.find("</g>", from) - from);
+  for (const char *text :
+       {">stale: no trigger mark for more than 4 s<", ">trigger mark<",
+        ">reset<", ">rate as displayed, updated once a second<"}) {
+    EXPECT_EQ(count(legend, text), 1U) << text;
+  }
+}
+
+TEST(Chart, RecordsVersionAndCommandLine) {
+  const ChartInfo about = chart_info({"--seed", "1", "--svg", "my chart.svg"});
+  EXPECT_EQ(about.tool.rfind("physiorate-replay ", 0), 0U);
+  EXPECT_EQ(about.command_line,
+            "physiorate-replay --seed 1 --svg 'my chart.svg'");
+  EXPECT_NE(svg(small_replay(), about)
+                .find("<desc>drawn by " + about.tool +
+                      "\ncommand line: physiorate-replay --seed 1 --svg "
+                      "&apos;my chart.svg&apos;</desc>"),
+            std::string::npos);
+}
+
+// Ten seconds: HR has no rate for two seconds, then 60 and 62, and its
+// stream ends after second 6; it is stale in seconds 5 to 6 and would be
+// (by a faulty record) after its end too.  RR runs throughout at 12.
+Replay ending_replay() {
+  Replay r;
+  r.stale_after = 10;
+  r.channels[0] = ChannelReplay{};
+  r.channels[2] = ChannelReplay{};
+  const std::vector<std::optional<int32_t>> hr = {0, 0, 60, 60, 62, 62};
+  for (uint64_t s = 1; s <= 10; ++s) {
+    Row row{s, {}, {}};
+    row.rate[0] = s <= hr.size() ? hr[s - 1] : std::nullopt;
+    row.stale[0] = s >= 5;
+    row.rate[2] = 12;
+    r.rows.push_back(row);
+  }
+  return r;
+}
+
+TEST(Chart, DrawsNothingBeforeTheFirstRateOrAfterTheEnd) {
+  const chart::Panel panel = rate_panel(ending_replay(), Channel::HR);
+  const chart::Series *rate = nullptr;
+  const chart::Series *stale = nullptr;
+  for (const chart::Series &s : panel.series) {
+    rate = s.css_class == "rate" ? &s : rate;
+    stale = s.css_class == "stale" ? &s : stale;
+  }
+  ASSERT_NE(rate, nullptr);
+  ASSERT_NE(stale, nullptr);
+  EXPECT_EQ(rate->kind, chart::Kind::step);
+  // Row s is drawn over [s - 1, s); the last point closes the last row.
+  const std::vector<std::optional<double>> expected = {
+      std::nullopt, std::nullopt, 60,           60,           62,          62,
+      std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  ASSERT_EQ(rate->points.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(rate->points[k].x, static_cast<double>(k));
+    EXPECT_EQ(rate->points[k].y, expected[k]) << "at " << k;
+  }
+  ASSERT_EQ(stale->spans.size(), 1U);
+  EXPECT_EQ(stale->spans[0].from, 4);
+  EXPECT_EQ(stale->spans[0].to, 6);
+}
+
+// After a channel's end its cells are empty; 0 stays "no rate yet".
+TEST(Csv, EmptyCellsAfterAStreamEnds) {
+  const std::string text = csv(ending_replay());
+  EXPECT_EQ(text.substr(0, text.find("3,")),
+            "time_s,hr,pr,rr,hr_stale,pr_stale,rr_stale\n"
+            "1,0,,12,0,,0\n"
+            "2,0,,12,0,,0\n");
+  EXPECT_NE(text.find("\n6,62,,12,1,,0\n7,,,12,,,0\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 13), "\n10,,,12,,,0\n");
 }
 
 TEST(Table, NamesEachChannelItsFirstRateAndRejections) {

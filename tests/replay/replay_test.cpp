@@ -7,9 +7,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "files.h"
 #include "outputs.h"
+#include "readers.h"
 
 namespace replay {
 namespace {
@@ -120,6 +124,38 @@ TEST(Replay, RowsCoverTheLongestStreamAndCsvLeavesAbsentChannelsEmpty) {
   EXPECT_EQ(csv(r), "time_s,hr,pr,rr,hr_stale,pr_stale,rr_stale\n"
                     "1,,0,0,,0,0\n"
                     "2,,0,0,,1,1\n");
+}
+
+// A reader's merged marks reach the record, a warning and the table.
+TEST(Replay, MergedMarksAreReported) {
+  test::TempDir dir;
+  Session s;
+  s[Channel::HR] =
+      read_trigger_times(dir.write("t.txt", "1\n1.0001\n2\n2.0004\n3\n"),
+                         Channel::HR, std::nullopt);
+  const Replay r = run(s, 10);
+  EXPECT_EQ(r[Channel::HR]->merged, 2U);
+  EXPECT_EQ(r[Channel::HR]->marks, (std::vector<double>{1, 2, 3}));
+  ASSERT_EQ(r.warnings.size(), 1U);
+  EXPECT_TRUE(r.warnings[0].starts_with(dir / "t.txt" + ": 2 trigger marks"))
+      << r.warnings[0];
+  std::ostringstream table;
+  print_table(table, s, r);
+  EXPECT_NE(table.str().find("HR: 2 trigger marks merged"), std::string::npos)
+      << table.str();
+}
+
+// Rows after a stream has ended leave its rate empty, while the longer
+// stream goes on; a row whose second holds any sample of it still shows it.
+TEST(Replay, RowsAfterAStreamsEndAreEmpty) {
+  Session s;
+  s[Channel::HR] = marked(500 * 3, every(500, 0, 1500)); // ends at 3 s
+  s[Channel::RR] = marked(100 * 5 + 1, {});              // 5.01 s
+  const Replay r = run(s, 100);
+  ASSERT_EQ(r.rows.size(), 6U);
+  EXPECT_EQ(shown(r, Channel::HR), (std::vector<int32_t>{0, 0, 0, -1, -1, -1}));
+  EXPECT_EQ(shown(r, Channel::RR), (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(r[Channel::HR]->samples, 1500U);
 }
 
 TEST(Replay, AStreamWithoutSamplesIsAnError) {

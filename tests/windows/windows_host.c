@@ -1,18 +1,27 @@
 /*
- * A Windows host for physiorate.dll, run under Wine by the tests.
+ * SPDX-License-Identifier: MIT
+ *
+ * A Windows host for physiorate.dll, run under Wine by the tests, built for
+ * x64 and for 32-bit x86 alike.
  *
  * It loads the DLL with LoadLibrary, resolves each of the six functions by
  * name and by ordinal and checks that both give one address, runs a few
- * characteristic streams, then unloads the DLL, loads it again and checks
- * that the state starts afresh.  Exits non-zero on any mismatch.
+ * characteristic streams, calls the six with garbage above their declared
+ * argument widths, then unloads the DLL, loads it again and checks that the
+ * state starts afresh.  Exits non-zero on any mismatch.
  */
 #include <stdint.h>
 #include <stdio.h>
 #include <windows.h>
 
-typedef uint16_t (*BeatEstimator)(uint16_t, uint8_t);
-typedef int32_t (*BreathEstimator)(uint16_t, uint8_t);
-typedef int32_t (*FrontEnd)(uint16_t, uint16_t);
+#include "physiorate.h"
+
+typedef uint16_t(PHYSIORATE_CALL *BeatEstimator)(uint16_t, uint8_t);
+typedef int32_t(PHYSIORATE_CALL *FrontEnd)(uint16_t, uint16_t);
+/* The six as a host declares them whose integers fill a whole argument
+ * slot (a stack slot on x86, a register on x64) and who leaves whatever
+ * it likes above the declared widths. */
+typedef uint32_t(PHYSIORATE_CALL *Wide)(uintptr_t, uintptr_t);
 
 static const char *const names[6] = {"CalcHR",     "CalcPR",     "CalcRR",
                                      "MRI_HR_Cal", "MRI_PR_Cal", "MRI_RR_Cal"};
@@ -21,6 +30,7 @@ struct Library {
   HMODULE module;
   BeatEstimator calc_pr;
   FrontEnd hr, rr;
+  Wide wide[6];
 };
 
 static int failures;
@@ -77,7 +87,95 @@ static int load(struct Library *library) {
   library->calc_pr = (BeatEstimator)(void (*)(void))by_name[1];
   library->hr = (FrontEnd)(void (*)(void))by_name[3];
   library->rr = (FrontEnd)(void (*)(void))by_name[5];
+  for (i = 0; i < 6; ++i) {
+    library->wide[i] = (Wide)(void (*)(void))by_name[i];
+  }
   return 1;
+}
+
+/* Every bit above the low 16, and every bit above the low 8. */
+#define ABOVE_16 (~(uintptr_t)0xFFFF)
+#define ABOVE_8 (~(uintptr_t)0xFF)
+
+/* One call through a wide prototype and the result it must give. */
+struct WideCall {
+  int function; /* index into names */
+  uintptr_t first, second;
+  uint32_t want;
+};
+
+/* The estimators read 16 bits of interval and 8 of reset; the front ends 16
+ * bits of status and of reset.  A 16-bit result owns only its low 16 bits
+ * of the return register, so CalcHR and CalcPR are compared in those. */
+static const struct WideCall wide_calls[] = {
+    {0, 0, 1, 0},
+    {0, 500, 0, 0},
+    {0, 500, 0, 0},
+    {0, 500, 0, 60},
+    {0, 500, 0, 60},
+    {0, ABOVE_16 | 500, 0, 60}, /* interval: garbage above 16 bits */
+    {0, 500, 256, 60},          /* reset 256: low 8 bits zero, no reset */
+    {0, 500, ABOVE_8, 60},      /* the same with every upper bit set */
+    {0, 500, 257, 0},           /* reset 257: a reset */
+    {0, ABOVE_16 | 500, ABOVE_8, 0},
+    {0, ABOVE_16 | 500, ABOVE_8, 0},
+    {0, ABOVE_16 | 500, ABOVE_8, 60},
+    {1, ABOVE_16, ABOVE_8 | 1, 0}, /* CalcPR reset, interval all garbage */
+    {1, ABOVE_16 | 200, ABOVE_8, 0},
+    {1, ABOVE_16 | 200, ABOVE_8, 0},
+    {1, ABOVE_16 | 200, ABOVE_8, 60},
+    {2, 0, ABOVE_8 | 1, 0}, /* CalcRR reset */
+    {2, ABOVE_16 | 300, ABOVE_8, 0},
+    {2, ABOVE_16 | 300, ABOVE_8, 0},
+    {2, ABOVE_16 | 300, ABOVE_8, 20},
+    {2, 300, 0x100, 20},
+    {2, 300, 0x101, 0},
+};
+
+/* Four marks `gap` samples apart through a wide front end whose plain and
+ * marked status words carry `above` in their upper bits. */
+static void wide_marks(const char *what, Wide front_end, int gap,
+                       uintptr_t above, const long want[4]) {
+  int mark;
+  for (mark = 0; mark < 4; ++mark) {
+    int sample;
+    char label[80];
+    for (sample = 1; sample < gap; ++sample) {
+      (void)front_end(above, ABOVE_16);
+    }
+    snprintf(label, sizeof label, "%s, mark %d", what, mark + 1);
+    expect(label, (int32_t)front_end(above | 0x8000, ABOVE_16), want[mark]);
+  }
+}
+
+static void widths(const struct Library *library) {
+  static const long first_rate_at_fourth[4] = {0, 0, 0, 60};
+  static const long rr_first_rate[4] = {0, 0, 0, 20};
+  size_t i;
+  for (i = 0; i < sizeof wide_calls / sizeof wide_calls[0]; ++i) {
+    const struct WideCall *call = &wide_calls[i];
+    const uint32_t got =
+        library->wide[call->function](call->first, call->second);
+    char label[80];
+    snprintf(label, sizeof label, "wide call %u, %s", (unsigned)i,
+             names[call->function]);
+    expect(label, call->function < 2 ? (long)(got & 0xFFFF) : (long)got,
+           (long)call->want);
+  }
+  /* Front ends: bits above 16 of status and reset are ignored; status bits
+   * other than 15 and 13 too (0x5FFF holds every other low bit). */
+  expect("MRI_HR_Cal reset", (int32_t)library->wide[3](ABOVE_16, 1), 0);
+  wide_marks("MRI_HR_Cal wide", library->wide[3], 500, ABOVE_16,
+             first_rate_at_fourth);
+  expect("MRI_PR_Cal reset", (int32_t)library->wide[4](0, ABOVE_16 | 1), 0);
+  wide_marks("MRI_PR_Cal wide", library->wide[4], 200, ABOVE_16 | 0x5FFF,
+             first_rate_at_fourth);
+  expect("MRI_RR_Cal reset", (int32_t)library->wide[5](0x2000, 0), 0);
+  wide_marks("MRI_RR_Cal wide", library->wide[5], 300, ABOVE_16, rr_first_rate);
+  expect("MRI_RR_Cal reset with bit 16 alone",
+         (int32_t)library->wide[5](0, (uintptr_t)0x10000), 20);
+  expect("MRI_RR_Cal reset with bits 16 and 0",
+         (int32_t)library->wide[5](0, (uintptr_t)0x10001), 0);
 }
 
 static int unload(struct Library *library) {
@@ -109,6 +207,7 @@ int main(void) {
   expect("CalcPR 200", library.calc_pr(200, 0), 60);
   expect("CalcPR 1001 (out of range)", library.calc_pr(1001, 0), 60);
   expect("RR holds its rate", library.rr(0, 0), 20);
+  widths(&library);
 
   if (!unload(&library) || !load(&library)) {
     return 1;
@@ -120,8 +219,9 @@ int main(void) {
     return 1;
   }
   if (failures == 0) {
-    printf("physiorate.dll: names and ordinals agree, streams as expected, "
-           "state fresh after reloading\n");
+    printf("physiorate.dll (%u-bit): names and ordinals agree, streams and "
+           "argument widths as expected, state fresh after reloading\n",
+           (unsigned)(sizeof(void *) * 8));
   }
   return failures == 0 ? 0 : 1;
 }

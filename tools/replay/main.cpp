@@ -30,12 +30,13 @@
 
 namespace {
 
-void write_outputs(replay::OutputFiles &files, const replay::Replay &result) {
+void write_outputs(replay::OutputFiles &files, const replay::Replay &result,
+                   const std::vector<std::string> &args) {
   if (std::ostream *out = files.find("--csv")) {
     *out << replay::csv(result);
   }
   if (std::ostream *out = files.find("--svg")) {
-    *out << replay::svg(result);
+    *out << replay::svg(result, replay::chart_info(args));
   }
 }
 
@@ -45,15 +46,17 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
     out << (options.help ? replay::usage() : replay::version_line());
     return replay::kExitDone;
   }
-  if (!options.events_path.empty()) {
-    throw replay::UsageError("--events: not written by this build yet");
-  }
   const std::vector<replay::OutputTarget> targets =
       replay::output_targets(options);
   replay::OutputFiles files(targets, replay::input_paths(options));
   const replay::Session session = replay::load_session(options);
-  const replay::Replay result = replay::run(session, options.stale_after);
-  write_outputs(files, result);
+  // The event log is written as the replay runs.
+  const replay::Replay result =
+      replay::run(session, options.stale_after, files.find("--events"));
+  for (const std::string &warning : result.warnings) {
+    std::cerr << "physiorate-replay: warning: " << warning << "\n";
+  }
+  write_outputs(files, result, args);
   files.commit();
   // Standard output holds an output file's contents alone.
   std::ostream &report = files.writes_standard_output() ? std::cerr : out;

@@ -10,13 +10,10 @@
 #include <string_view>
 
 #include "errors.h"
+#include "physiorate.h"
 #include "printable.h"
 #include "readers.h"
 #include "simulation.h"
-
-#ifndef PHYSIORATE_REPLAY_VERSION
-#error "the build defines PHYSIORATE_REPLAY_VERSION from project()"
-#endif
 
 namespace replay {
 namespace {
@@ -269,7 +266,7 @@ Session load_session(const Options &options) {
   for (const ChannelInput &input : options.inputs) {
     switch (input.kind) {
     case InputKind::StatusWords:
-      session[input.channel] = read_status_words(input.path);
+      session[input.channel] = read_status_words(input.path, input.channel);
       break;
     case InputKind::TriggerTimes:
       session[input.channel] =
@@ -280,8 +277,8 @@ Session load_session(const Options &options) {
           read_wfdb_annotations(input.path, input.channel, input.fs);
       break;
     case InputKind::Intervals:
-      throw InputError(input.path +
-                       ": --intervals is not replayed by this build yet");
+      session[input.channel] = read_intervals(input.path, input.channel);
+      break;
     }
   }
   return session;
@@ -340,7 +337,7 @@ std::string usage() {
 
 std::string version_line() {
   return std::string("physiorate-replay (physiorate) ") +
-         PHYSIORATE_REPLAY_VERSION + "\n";
+         PHYSIORATE_VERSION_STRING + "\n";
 }
 
 } // namespace replay

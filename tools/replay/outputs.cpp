@@ -6,6 +6,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "physiorate.h"
+
 namespace replay {
 namespace {
 
@@ -51,29 +53,6 @@ std::optional<double> first_rate_after(const Replay &replay, Channel c,
   return std::nullopt;
 }
 
-std::string xml_escaped(const std::string &text) {
-  std::string out;
-  for (const char ch : text) {
-    switch (ch) {
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '&':
-      out += "&amp;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    default:
-      out += ch;
-    }
-  }
-  return out;
-}
-
 } // namespace
 
 void print_table(std::ostream &out, const Session &session,
@@ -95,6 +74,13 @@ void print_table(std::ostream &out, const Session &session,
     out << std::left << std::setw(9) << info(c).name << std::setw(22)
         << first.str() << std::setw(20) << rejected.str() << session[c]->source
         << "\n";
+  }
+  for (const Channel c : kChannels) {
+    const std::optional<ChannelReplay> &r = replay[c];
+    if (r && r->merged != 0) {
+      out << info(c).name << ": " << r->merged
+          << " trigger marks merged with the one before them on resampling\n";
+    }
   }
   bool heading = false;
   auto line = [&](const std::string &text) {
@@ -150,117 +136,100 @@ std::string csv(const Replay &replay) {
   return out.str();
 }
 
-std::string svg(const Replay &replay) {
-  constexpr double kWidth = 1000, kLeft = 60, kRight = 20, kTop = 40;
-  constexpr double kPanel = 180, kGap = 40;
-  const double seconds = std::max(1.0, static_cast<double>(replay.rows.size()));
-  const double plot_width = kWidth - kLeft - kRight;
-  auto x = [&](double t) { return kLeft + t / seconds * plot_width; };
+namespace {
 
-  std::vector<Channel> shown;
+constexpr const char *kRateColor = "#111";
+constexpr const char *kMarkColor = "#1f77b4";
+constexpr const char *kResetColor = "#d62728";
+constexpr const char *kStaleColor = "#d0d0d0";
+
+// Row s holds the rate at the end of second s; it is drawn across that
+// second, [s - 1, s), so that a reset and the gap it opens line up, and the
+// last row ends where the stream does.  No rate yet (0) and a stream that
+// has ended (no value) draw nothing.
+std::vector<chart::Point> held_rates(const std::vector<Row> &rows, size_t i) {
+  std::vector<chart::Point> points;
+  for (const Row &row : rows) {
+    const double start = static_cast<double>(row.second) - 1;
+    const int32_t rate = row.rate[i].value_or(0);
+    points.push_back(
+        {start, rate == 0 ? std::nullopt : std::optional<double>(rate)});
+  }
+  if (!rows.empty()) {
+    points.push_back({static_cast<double>(rows.back().second), std::nullopt});
+  }
+  return points;
+}
+
+// Runs of rows whose rate is stale, only while the stream lasts.
+std::vector<chart::Span> stale_spans(const std::vector<Row> &rows, size_t i) {
+  std::vector<chart::Span> spans;
+  bool open = false;
+  for (const Row &row : rows) {
+    const bool stale = row.rate[i].has_value() && row.stale[i];
+    const auto second = static_cast<double>(row.second);
+    if (stale && open) {
+      spans.back().to = second;
+    } else if (stale) {
+      spans.push_back({second - 1, second});
+    }
+    open = stale;
+  }
+  return spans;
+}
+
+chart::Series classed(chart::Series series, const char *css_class) {
+  series.css_class = css_class;
+  return series;
+}
+
+} // namespace
+
+chart::Panel rate_panel(const Replay &replay, Channel c) {
+  const size_t i = static_cast<size_t>(c);
+  const ChannelReplay &r = *replay[c];
+  chart::Panel panel;
+  panel.title = info(c).name;
+  panel.id = info(c).name;
+  panel.subtitle = r.source;
+  panel.y_label = "per minute";
+  std::ostringstream stale;
+  stale << "stale: no trigger mark for more than " << replay.stale_after
+        << " s";
+  panel.series = {
+      classed(chart::Series::step("rate as displayed, updated once a second",
+                                  held_rates(replay.rows, i), kRateColor),
+              "rate"),
+      classed(chart::Series::ticks("trigger mark", r.marks, kMarkColor),
+              "marks"),
+      classed(chart::Series::dashes("reset", r.resets, kResetColor), "reset"),
+      classed(chart::Series::shaded(stale.str(), stale_spans(replay.rows, i),
+                                    kStaleColor),
+              "stale")};
+  return panel;
+}
+
+std::string svg(const Replay &replay, const ChartInfo &about) {
+  chart::Figure figure;
+  figure.title = "Rates as displayed (per minute); no line before a channel's "
+                 "first rate or after its stream ends";
+  figure.x_axis = chart::XAxis::time;
+  figure.x_max =
+      static_cast<double>(replay.rows.empty() ? 1 : replay.rows.back().second);
+  figure.provenance = {about.tool, about.command_line};
   for (const Channel c : kChannels) {
     if (replay[c]) {
-      shown.push_back(c);
+      figure.panels.push_back(rate_panel(replay, c));
     }
   }
-  const double height =
-      kTop + static_cast<double>(shown.size()) * (kPanel + kGap);
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(1);
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth
-      << "\" height=\"" << height << "\" viewBox=\"0 0 " << kWidth << ' '
-      << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
-      << "<title>physiorate-replay: rates as displayed</title>\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"15\">Rates as "
-      << "displayed (per minute); grey: stale, no trigger mark for more than "
-      << replay.stale_after << " s; red dashes: resets</text>\n";
-  for (size_t p = 0; p < shown.size(); ++p) {
-    const Channel c = shown[p];
-    const size_t i = static_cast<size_t>(c);
-    const ChannelReplay &r = *replay[c];
-    const double top = kTop + static_cast<double>(p) * (kPanel + kGap) + 10;
-    const double bottom = top + kPanel;
-    int32_t highest = 0;
-    for (const Row &row : replay.rows) {
-      highest = std::max(highest, row.rate[i].value_or(0));
-    }
-    const double scale_top = std::max(20.0, std::ceil(highest * 1.2 / 20) * 20);
-    auto y = [&](double rate) { return bottom - rate / scale_top * kPanel; };
+  return chart::render(figure);
+}
 
-    out << "<g class=\"panel\" id=\"" << info(c).name << "\">\n";
-    // Stale stretches.
-    for (size_t k = 0; k < replay.rows.size();) {
-      if (!replay.rows[k].stale[i]) {
-        ++k;
-        continue;
-      }
-      size_t end = k;
-      while (end < replay.rows.size() && replay.rows[end].stale[i]) {
-        ++end;
-      }
-      out << "<rect class=\"stale\" x=\"" << x(static_cast<double>(k))
-          << "\" y=\"" << top << "\" width=\""
-          << x(static_cast<double>(end)) - x(static_cast<double>(k))
-          << "\" height=\"" << kPanel << "\" fill=\"#d0d0d0\"/>\n";
-      k = end;
-    }
-    // Frame, axis labels.
-    out << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\""
-        << plot_width << "\" height=\"" << kPanel
-        << "\" fill=\"none\" stroke=\"#444\"/>\n"
-        << "<text x=\"8\" y=\"" << top + 14 << "\" font-weight=\"bold\">"
-        << info(c).name << "</text>\n"
-        << "<text x=\"" << kLeft + 6 << "\" y=\"" << top + 14
-        << "\" fill=\"#666\">" << xml_escaped(r.source) << "</text>\n";
-    for (int k = 0; k <= 2; ++k) {
-      const double rate = scale_top * k / 2;
-      out << "<text x=\"" << kLeft - 6 << "\" y=\"" << y(rate) + 4
-          << "\" text-anchor=\"end\">" << static_cast<int>(rate) << "</text>\n";
-    }
-    const double step = seconds > 600 ? 300 : seconds > 120 ? 60 : 10;
-    for (double t = 0; t <= seconds; t += step) {
-      out << "<text x=\"" << x(t) << "\" y=\"" << bottom + 14
-          << "\" text-anchor=\"middle\">" << static_cast<int>(t)
-          << " s</text>\n";
-    }
-    // Trigger marks as ticks along the bottom, resets as dashed lines.
-    out << "<path class=\"marks\" stroke=\"#1f77b4\" stroke-width=\"0.6\" d=\"";
-    for (const double t : r.marks) {
-      out << 'M' << x(t) << ' ' << bottom << "v-6";
-    }
-    out << "\"/>\n";
-    for (const double t : r.resets) {
-      out << "<line class=\"reset\" x1=\"" << x(t) << "\" x2=\"" << x(t)
-          << "\" y1=\"" << top << "\" y2=\"" << bottom
-          << "\" stroke=\"#d62728\" stroke-dasharray=\"4 3\"/>\n";
-    }
-    // The displayed rate; no line where there is no rate.
-    bool open = false;
-    for (size_t k = 0; k < replay.rows.size(); ++k) {
-      const int32_t rate = replay.rows[k].rate[i].value_or(0);
-      if (rate == 0) {
-        if (open) {
-          out << "\"/>\n";
-          open = false;
-        }
-        continue;
-      }
-      if (!open) {
-        out << "<polyline class=\"rate\" fill=\"none\" stroke=\"#111\" "
-               "stroke-width=\"1.5\" points=\"";
-        open = true;
-      }
-      out << x(static_cast<double>(k + 1)) << ',' << y(rate) << ' ';
-    }
-    if (open) {
-      out << "\"/>\n";
-    }
-    out << "</g>\n";
-  }
-  out << "</svg>\n";
-  return out.str();
+ChartInfo chart_info(const std::vector<std::string> &args) {
+  std::vector<std::string> words = {"physiorate-replay"};
+  words.insert(words.end(), args.begin(), args.end());
+  return {std::string("physiorate-replay ") + PHYSIORATE_VERSION_STRING,
+          chart::shell_command(words)};
 }
 
 } // namespace replay

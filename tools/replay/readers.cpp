@@ -1,67 +1,36 @@
 // The readers of recorded sessions.
 #include "readers.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <set>
+#include <filesystem>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include "input_file.h"
+#include "line_reader.h"
+#include "mit_annotations.h"
 
 namespace replay {
 namespace {
 
 // Marks at the end of a stream get one more second, so that their rate is
 // shown.
-constexpr double kTailSeconds = 1;
+constexpr uint64_t kTailSeconds = 1;
 
-std::ifstream open(const std::string &path, std::ios::openmode mode) {
-  std::ifstream in(path, mode);
-  if (!in) {
-    throw InputError(path + ": cannot open: " + std::strerror(errno));
-  }
-  return in;
-}
+// An annotation file of a week at 300 beats a minute takes about 6 MB.
+constexpr std::size_t kLargestAnnotationFile = std::size_t{16} << 20U;
 
-[[noreturn]] void bad_line(const std::string &path, size_t line,
-                           const std::string &what, const std::string &text) {
-  throw InputError(path + ":" + std::to_string(line) + ": " + what + ": '" +
-                   text + "'");
-}
+constexpr uint16_t kLongestInterval = 65535;
 
-std::string trimmed(const std::string &line) {
-  const size_t first = line.find_first_not_of(" \t\r");
-  if (first == std::string::npos) {
-    return {};
-  }
-  const size_t last = line.find_last_not_of(" \t\r");
-  return line.substr(first, last - first + 1);
-}
-
-// Calls `take(text, line_number)` for every line that is not blank or a
-// comment.
-template <typename Take>
-void for_each_value(const std::string &path, Take take) {
-  std::ifstream in = open(path, std::ios::in);
-  std::string line;
-  size_t number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    const std::string text = trimmed(line);
-    if (!text.empty() && text[0] != '#') {
-      take(text, number);
-    }
-  }
-  if (in.bad()) {
-    throw InputError(path + ": read error");
-  }
-}
+std::string beyond_longest() { return std::string("beyond ") + kLongestText; }
 
 template <typename Number>
-bool parse_whole(const std::string &text, Number &value, int base = 10) {
+bool parse_whole(std::string_view text, Number &value, int base = 10) {
   const char *end = text.data() + text.size();
   std::from_chars_result r{};
   if constexpr (std::is_floating_point_v<Number>) {
@@ -69,192 +38,445 @@ bool parse_whole(const std::string &text, Number &value, int base = 10) {
   } else {
     r = std::from_chars(text.data(), end, value, base);
   }
-  return r.ec == std::errc() && r.ptr == end;
+  return !text.empty() && r.ec == std::errc() && r.ptr == end;
 }
 
-Stream marks_to_stream(const std::string &path,
-                       const std::vector<uint64_t> &marks, Channel channel) {
-  if (marks.empty()) {
-    throw InputError(path + ": no trigger marks");
+unsigned digit_value(char ch, unsigned base) {
+  if (ch >= '0' && ch <= '9') {
+    return static_cast<unsigned>(ch - '0');
   }
-  const unsigned fs = info(channel).samples_per_second;
-  const uint64_t length =
-      marks.back() + 1 + static_cast<uint64_t>(kTailSeconds * fs);
-  Stream stream;
-  stream.source = path;
-  stream.status.assign(length, 0);
-  for (const uint64_t mark : marks) {
-    stream.status[mark] = kTriggerBit;
+  const auto lower = static_cast<char>(ch | 0x20);
+  if (base == 16 && lower >= 'a' && lower <= 'f') {
+    return static_cast<unsigned>(lower - 'a') + 10U;
   }
-  return stream;
+  return base; // not a digit of the base
 }
 
-// Seconds to the channel's sample index, to the nearest sample.
+// A status word: decimal, or hex after 0x or 0X, at most 16 bits, leading
+// zeros allowed.  By hand, as it runs once a sample on a status file.
+bool parse_status_word(std::string_view text, uint16_t &word) {
+  unsigned base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) {
+    return false;
+  }
+  uint32_t value = 0;
+  for (const char ch : text) {
+    const unsigned digit = digit_value(ch, base);
+    if (digit >= base) {
+      return false;
+    }
+    value = value * base + digit;
+    if (value > 0xFFFFU) {
+      return false;
+    }
+  }
+  word = static_cast<uint16_t>(value);
+  return true;
+}
+
+uint64_t samples_in_longest(Channel channel) {
+  return kLongestSeconds * info(channel).samples_per_second;
+}
+
+// Seconds to the channel's sample index, to the nearest sample; `seconds`
+// lies within [0, kLongestSeconds].
 uint64_t to_sample(double seconds, Channel channel) {
   return static_cast<uint64_t>(
       std::llround(seconds * info(channel).samples_per_second));
 }
 
-// The longest session a reader accepts: a day at the channel's rate.
-constexpr double kLongestSeconds = 86400;
+// Where a stream's trigger marks come from: sample indices at the channel's
+// rate, never falling (equal ones are merged by MarkStream).
+class MarkReader {
+public:
+  MarkReader() = default;
+  MarkReader(const MarkReader &) = delete;
+  MarkReader &operator=(const MarkReader &) = delete;
+  virtual ~MarkReader() = default;
+  virtual std::optional<uint64_t> next() = 0;
+};
+
+// The status words of a stream of trigger marks: a mark on each marked
+// sample, plain samples between them, and kTailSeconds after the last.
+class MarkStream : public SampleSource {
+public:
+  MarkStream(std::unique_ptr<MarkReader> marks, Channel channel,
+             const std::string &name, const char *none)
+      : marks_(std::move(marks)),
+        tail_(kTailSeconds * info(channel).samples_per_second) {
+    next_ = marks_->next();
+    if (!next_) {
+      throw InputError(name + ": " + none);
+    }
+  }
+
+  std::size_t fill(std::span<uint16_t> out) override {
+    std::size_t n = 0;
+    while (n < out.size() && position_ < end_) {
+      if (next_ && position_ == *next_) {
+        out[n++] = kTriggerBit;
+        ++position_;
+        advance();
+        continue;
+      }
+      const uint64_t until = next_ ? *next_ : end_;
+      const auto run = static_cast<std::size_t>(
+          std::min<uint64_t>(out.size() - n, until - position_));
+      std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(n), run, 0);
+      n += run;
+      position_ += run;
+    }
+    return n;
+  }
+
+  uint64_t merged() const override { return merged_; }
+
+private:
+  // Moves past the mark just written, merging the ones on the same sample.
+  void advance() {
+    const uint64_t last = *next_;
+    next_ = marks_->next();
+    while (next_ && *next_ == last) {
+      ++merged_;
+      next_ = marks_->next();
+    }
+    if (next_ && *next_ < last) {
+      throw std::logic_error("trigger marks out of order");
+    }
+    if (!next_) {
+      end_ = last + 1 + tail_;
+    }
+  }
+
+  std::unique_ptr<MarkReader> marks_;
+  uint64_t tail_;
+  std::optional<uint64_t> next_;
+  uint64_t position_ = 0;
+  uint64_t end_ = std::numeric_limits<uint64_t>::max();
+  uint64_t merged_ = 0;
+};
+
+// A text input that owns its stream.
+class TextInput {
+public:
+  TextInput(std::unique_ptr<std::istream> in, const std::string &name)
+      : in_(std::move(in)), lines_(*in_, name) {}
+
+protected:
+  LineReader &lines() { return lines_; }
+
+private:
+  std::unique_ptr<std::istream> in_;
+  LineReader lines_;
+};
+
+// The first word is read at once, so that a file without any is refused
+// before the replay starts.
+class StatusWordReader : public SampleSource, TextInput {
+public:
+  StatusWordReader(std::unique_ptr<std::istream> in, const std::string &name,
+                   Channel channel)
+      : TextInput(std::move(in), name), limit_(samples_in_longest(channel)) {
+    first_ = next();
+    if (!first_) {
+      throw InputError(name + ": no status words");
+    }
+  }
+
+  std::size_t fill(std::span<uint16_t> out) override {
+    std::size_t n = 0;
+    if (first_ && !out.empty()) {
+      out[n++] = *first_;
+      first_.reset();
+    }
+    while (n < out.size()) {
+      const std::optional<uint16_t> word = next();
+      if (!word) {
+        break;
+      }
+      out[n++] = *word;
+    }
+    return n;
+  }
+
+private:
+  std::optional<uint16_t> next() {
+    std::string_view text;
+    if (!lines().next(text)) {
+      return std::nullopt;
+    }
+    if (++count_ > limit_) {
+      lines().fail("more status words than " + std::string(kLongestText) +
+                   " of samples");
+    }
+    return word(text);
+  }
+
+  uint16_t word(std::string_view text) {
+    uint16_t value = 0;
+    if (!parse_status_word(text, value)) {
+      lines().fail("not a 16-bit status word");
+    }
+    return value;
+  }
+
+  uint64_t limit_;
+  uint64_t count_ = 0;
+  std::optional<uint16_t> first_;
+};
+
+class TriggerTimeReader : public MarkReader, TextInput {
+public:
+  TriggerTimeReader(std::unique_ptr<std::istream> in, const std::string &name,
+                    Channel channel, std::optional<double> fs)
+      : TextInput(std::move(in), name), channel_(channel), fs_(fs) {}
+
+  std::optional<uint64_t> next() override {
+    std::string_view text;
+    if (!lines().next(text)) {
+      return std::nullopt;
+    }
+    const double seconds = fs_ ? from_index(text) : from_seconds(text);
+    if (seconds > static_cast<double>(kLongestSeconds)) {
+      lines().fail("trigger time " + beyond_longest());
+    }
+    return to_sample(seconds, channel_);
+  }
+
+private:
+  double from_index(std::string_view text) {
+    uint64_t index = 0;
+    if (!parse_whole(text, index)) {
+      lines().fail("not a sample index");
+    }
+    check_rising(index, last_index_);
+    return static_cast<double>(index) / *fs_;
+  }
+
+  double from_seconds(std::string_view text) {
+    double seconds = 0;
+    if (!parse_whole(text, seconds) || !(seconds >= 0) ||
+        !std::isfinite(seconds)) {
+      lines().fail("not a time in seconds");
+    }
+    check_rising(seconds, last_seconds_);
+    return seconds;
+  }
+
+  // Times rise strictly: an equal time is a doubled line, not a second mark.
+  template <typename Time>
+  void check_rising(Time time, std::optional<Time> &last) {
+    if (last && time == *last) {
+      lines().fail("trigger time equal to the one above it");
+    }
+    if (last && time < *last) {
+      lines().fail("trigger time before the one above it");
+    }
+    last = time;
+  }
+
+  Channel channel_;
+  std::optional<double> fs_;
+  std::optional<uint64_t> last_index_;
+  std::optional<double> last_seconds_;
+};
+
+// Intervals become marks: the first at sample 0, which only arms the
+// channel, and each interval later than the one before.
+class IntervalReader : public MarkReader, TextInput {
+public:
+  IntervalReader(std::unique_ptr<std::istream> in, const std::string &name,
+                 Channel channel)
+      : TextInput(std::move(in), name), limit_(samples_in_longest(channel)) {}
+
+  std::optional<uint64_t> next() override {
+    if (!armed_) {
+      armed_ = true;
+      pending_ = interval();
+      return pending_ ? std::optional<uint64_t>(0) : std::nullopt;
+    }
+    const std::optional<uint16_t> gap = pending_ ? pending_ : interval();
+    pending_.reset();
+    if (!gap) {
+      return std::nullopt;
+    }
+    at_ += *gap;
+    if (at_ > limit_) {
+      lines().fail("intervals reach " + beyond_longest());
+    }
+    return at_;
+  }
+
+private:
+  std::optional<uint16_t> interval() {
+    std::string_view text;
+    if (!lines().next(text)) {
+      return std::nullopt;
+    }
+    unsigned value = 0;
+    if (!parse_whole(text, value) || value == 0 || value > kLongestInterval) {
+      lines().fail("not an interval of 1 to 65535 samples");
+    }
+    return static_cast<uint16_t>(value);
+  }
+
+  uint64_t limit_;
+  bool armed_ = false;
+  std::optional<uint16_t> pending_;
+  uint64_t at_ = 0;
+};
+
+// Beat times of a record, in its own samples, resampled to the channel's.
+class BeatTimes : public MarkReader {
+public:
+  BeatTimes(std::vector<int64_t> times, double fs, Channel channel)
+      : times_(std::move(times)), fs_(fs), channel_(channel) {}
+
+  std::optional<uint64_t> next() override {
+    if (next_ == times_.size()) {
+      return std::nullopt;
+    }
+    const double seconds = static_cast<double>(times_[next_++]) / fs_;
+    return to_sample(seconds, channel_);
+  }
+
+private:
+  std::vector<int64_t> times_;
+  std::size_t next_ = 0;
+  double fs_;
+  Channel channel_;
+};
+
+// The last sample of the longest session at `fs`, in whole samples.
+int64_t latest_sample(double fs) {
+  const double latest = std::floor(static_cast<double>(kLongestSeconds) * fs);
+  constexpr double kCeiling = 1e18; // far beyond any real record
+  return static_cast<int64_t>(std::min(latest, kCeiling));
+}
+
+std::string header_beside(const std::string &path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    throw InputError(path + ": no sampling frequency: give --fs");
+  }
+  return path.substr(0, dot) + ".hea";
+}
+
+Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
+                 Route route = Route::FrontEnd) {
+  Stream stream;
+  stream.source = path;
+  stream.reader = std::move(source);
+  stream.route = route;
+  return stream;
+}
 
 } // namespace
 
 double parse_frequency(const std::string &text, const std::string &what) {
   double fs = 0;
   if (!parse_whole(text, fs) || !(fs > 0) || !std::isfinite(fs)) {
-    throw InputError(what + ": sample rate must be a positive number, not '" +
-                     text + "'");
+    throw InputError(what + ": sample rate must be a positive number, not " +
+                     quoted_input(text));
   }
   return fs;
 }
 
-Stream read_status_words(const std::string &path) {
-  Stream stream;
-  stream.source = path;
-  for_each_value(path, [&](const std::string &text, size_t line) {
-    const bool hex =
-        text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    unsigned value = 0;
-    if (!parse_whole(hex ? text.substr(2) : text, value, hex ? 16 : 10) ||
-        value > 0xFFFF) {
-      bad_line(path, line, "not a 16-bit status word", text);
-    }
-    stream.status.push_back(static_cast<uint16_t>(value));
-  });
-  if (stream.status.empty()) {
-    throw InputError(path + ": no status words");
+std::unique_ptr<SampleSource>
+status_words_from(std::unique_ptr<std::istream> in, const std::string &name,
+                  Channel channel) {
+  return std::make_unique<StatusWordReader>(std::move(in), name, channel);
+}
+
+std::unique_ptr<SampleSource>
+trigger_times_from(std::unique_ptr<std::istream> in, const std::string &name,
+                   Channel channel, std::optional<double> fs) {
+  return std::make_unique<MarkStream>(
+      std::make_unique<TriggerTimeReader>(std::move(in), name, channel, fs),
+      channel, name, "no trigger marks");
+}
+
+std::unique_ptr<SampleSource> intervals_from(std::unique_ptr<std::istream> in,
+                                             const std::string &name,
+                                             Channel channel) {
+  return std::make_unique<MarkStream>(
+      std::make_unique<IntervalReader>(std::move(in), name, channel), channel,
+      name, "no intervals");
+}
+
+std::unique_ptr<SampleSource>
+wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
+                      Channel channel, double fs) {
+  std::vector<int64_t> times;
+  try {
+    times = decode_mit_beats(bytes, latest_sample(fs));
+  } catch (const AnnotationFault &fault) {
+    throw InputError(name + ": byte " + std::to_string(fault.offset()) + ": " +
+                     fault.what());
   }
-  return stream;
+  return std::make_unique<MarkStream>(
+      std::make_unique<BeatTimes>(std::move(times), fs, channel), channel, name,
+      "no trigger marks");
+}
+
+Stream read_status_words(const std::string &path, Channel channel) {
+  return stream_of(path, status_words_from(open_input(path), path, channel));
 }
 
 Stream read_trigger_times(const std::string &path, Channel channel,
                           std::optional<double> fs) {
-  std::vector<uint64_t> marks;
-  double previous = -1;
-  for_each_value(path, [&](const std::string &text, size_t line) {
-    double seconds = 0;
-    if (fs) {
-      uint64_t index = 0;
-      if (!parse_whole(text, index)) {
-        bad_line(path, line, "not a sample index", text);
-      }
-      seconds = static_cast<double>(index) / *fs;
-    } else if (!parse_whole(text, seconds) || !(seconds >= 0)) {
-      bad_line(path, line, "not a time in seconds", text);
-    }
-    if (seconds < previous) {
-      bad_line(path, line, "trigger time before the one above it", text);
-    }
-    if (seconds > kLongestSeconds) {
-      bad_line(path, line, "trigger time beyond a day", text);
-    }
-    previous = seconds;
-    marks.push_back(to_sample(seconds, channel));
-  });
-  return marks_to_stream(path, marks, channel);
+  return stream_of(path,
+                   trigger_times_from(open_input(path), path, channel, fs));
+}
+
+Stream read_intervals(const std::string &path, Channel channel) {
+  return stream_of(path, intervals_from(open_input(path), path, channel),
+                   Route::Intervals);
+}
+
+double wfdb_frequency_from(std::istream &in, const std::string &name) {
+  // The record line is the first; the signal lines after it are not read.
+  LineReader lines(in, name);
+  std::string_view text;
+  if (!lines.next(text)) {
+    throw InputError(name + ": no record line");
+  }
+  // record[/segments] signals [frequency[/counter][(base)] ...]
+  std::istringstream fields{std::string(text)};
+  std::string record;
+  std::string signals;
+  std::string frequency;
+  fields >> record >> signals >> frequency;
+  if (frequency.empty()) {
+    lines.fail("no sampling frequency in the record line");
+  }
+  return parse_frequency(frequency.substr(0, frequency.find_first_of("/(")),
+                         name + ":" + std::to_string(lines.number()));
 }
 
 double read_wfdb_frequency(const std::string &header_path) {
-  // The record line is the first; the signal lines after it are not read.
-  std::optional<double> fs;
-  for_each_value(header_path, [&](const std::string &text, size_t line) {
-    if (fs) {
-      return;
-    }
-    // record[/segments] signals [frequency[/counter][(base)] ...]
-    std::istringstream fields(text);
-    std::string record, signals, frequency;
-    fields >> record >> signals >> frequency;
-    if (frequency.empty()) {
-      bad_line(header_path, line, "no sampling frequency in the record line",
-               text);
-    }
-    fs = parse_frequency(frequency.substr(0, frequency.find_first_of("/(")),
-                         header_path + ":" + std::to_string(line));
-  });
-  if (!fs) {
-    throw InputError(header_path + ": no record line");
-  }
-  return *fs;
+  const std::unique_ptr<std::istream> in = open_input(header_path);
+  return wfdb_frequency_from(*in, header_path);
 }
 
 Stream read_wfdb_annotations(const std::string &path, Channel channel,
                              std::optional<double> fs) {
   if (!fs) {
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos ||
-        (slash != std::string::npos && dot < slash)) {
-      throw InputError(path + ": no sampling frequency: give --fs");
-    }
-    const std::string header = path.substr(0, dot) + ".hea";
-    if (!std::ifstream(header)) {
+    const std::string header = header_beside(path);
+    std::error_code ignored;
+    if (!std::filesystem::exists(header, ignored)) {
       throw InputError(path + ": no sampling frequency: give --fs, or put " +
                        header + " beside it");
     }
     fs = read_wfdb_frequency(header);
   }
-  std::ifstream in = open(path, std::ios::in | std::ios::binary);
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
-  // Annotation codes that mark a beat (a QRS complex or a pulse).
-  static const std::set<unsigned> beats = {
-      1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 25, 34, 35, 37, 38, 41};
-  constexpr unsigned kSkip = 59, kNum = 60, kSub = 61, kChn = 62, kAux = 63;
-  auto truncated = [&](size_t at, const char *what) {
-    return InputError(path + ": byte " + std::to_string(at) +
-                      ": truncated annotation file (" + what + ")");
-  };
-  std::vector<uint64_t> marks;
-  int64_t time = 0;
-  size_t at = 0;
-  // Errors name the offset of the annotation at fault.
-  for (;;) {
-    const size_t start = at;
-    if (at + 2 > bytes.size()) {
-      throw truncated(start, "no end marker");
-    }
-    const unsigned word = bytes[at] | unsigned{bytes[at + 1]} << 8;
-    const unsigned code = word >> 10;
-    const unsigned field = word & 0x3FF;
-    at += 2;
-    if (code == 0 && field == 0) {
-      break;
-    }
-    if (code == kSkip) {
-      if (at + 4 > bytes.size()) {
-        throw truncated(start, "skip interval");
-      }
-      // Two 16-bit words, the high one first, each little-endian; the
-      // interval is signed.
-      const uint32_t high = bytes[at] | unsigned{bytes[at + 1]} << 8;
-      const uint32_t low = bytes[at + 2] | unsigned{bytes[at + 3]} << 8;
-      time += static_cast<int32_t>(high << 16 | low);
-      at += 4;
-    } else if (code == kAux) {
-      const size_t length = field + (field & 1U); // padded to a whole word
-      if (at + length > bytes.size()) {
-        throw truncated(start, "auxiliary text");
-      }
-      at += length;
-    } else if (code != kNum && code != kSub && code != kChn) {
-      time += field;
-      if (beats.count(code) != 0) {
-        if (time < 0) {
-          throw InputError(path + ": byte " + std::to_string(start) +
-                           ": annotation before the start of the record");
-        }
-        const double seconds = static_cast<double>(time) / *fs;
-        if (seconds > kLongestSeconds) {
-          throw InputError(path + ": byte " + std::to_string(start) +
-                           ": annotation beyond a day");
-        }
-        marks.push_back(to_sample(seconds, channel));
-      }
-    }
-  }
-  return marks_to_stream(path, marks, channel);
+  const std::vector<uint8_t> bytes = read_bytes(path, kLargestAnnotationFile);
+  return stream_of(path, wfdb_annotations_from(bytes, path, channel, *fs));
 }
 
 } // namespace replay

@@ -2,16 +2,25 @@
 // channel's own sample rate:
 // - a text file of per-sample status words, one a line, decimal or 0x-hex
 //   (the host's own stream, as it would pass it);
-// - a text file of trigger times, one a line, as sample indices at a given
-//   rate or in seconds, resampled to the channel's rate;
+// - a text file of trigger times, one a line, rising, as sample indices at
+//   a given rate or in seconds, resampled to the channel's rate;
 // - a WFDB annotation file in MIT format (.atr, .qrs, .wabp, ...), whose
 //   beat annotations become trigger marks, at the rate given or found in
-//   the record's .hea file beside it.
+//   the record's .hea file beside it;
+// - a text file of intervals in samples at the channel's rate, one a line,
+//   handed to the channel's estimator directly.
 // Blank lines and lines starting with '#' are skipped in the text files.
-// Any fault throws InputError naming the file and line (or byte offset).
+// Every form is accepted up to kLongestSeconds and refused beyond.
+//
+// The text readers read as the replay goes, so that memory does not grow
+// with the recording; a fault found on the way throws InputError naming the
+// file and line (or byte offset) then.  Marks that fall on one sample after
+// resampling are merged into one and counted.
 #ifndef PHYSIORATE_REPLAY_READERS_H
 #define PHYSIORATE_REPLAY_READERS_H
 
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +28,7 @@
 
 namespace replay {
 
-Stream read_status_words(const std::string &path);
+Stream read_status_words(const std::string &path, Channel channel);
 
 // `fs` is the rate of the sample indices; without it the times are seconds.
 Stream read_trigger_times(const std::string &path, Channel channel,
@@ -28,11 +37,31 @@ Stream read_trigger_times(const std::string &path, Channel channel,
 Stream read_wfdb_annotations(const std::string &path, Channel channel,
                              std::optional<double> fs);
 
+Stream read_intervals(const std::string &path, Channel channel);
+
 // The sampling frequency on the first line of a WFDB header file.
 double read_wfdb_frequency(const std::string &header_path);
 
 // A sample rate given on the command line: a positive number.
 double parse_frequency(const std::string &text, const std::string &what);
+
+// The same readers over a stream already open, `name` naming it in
+// messages (the fuzz targets drive these).
+std::unique_ptr<SampleSource>
+status_words_from(std::unique_ptr<std::istream> in, const std::string &name,
+                  Channel channel);
+std::unique_ptr<SampleSource>
+trigger_times_from(std::unique_ptr<std::istream> in, const std::string &name,
+                   Channel channel, std::optional<double> fs);
+std::unique_ptr<SampleSource> intervals_from(std::unique_ptr<std::istream> in,
+                                             const std::string &name,
+                                             Channel channel);
+double wfdb_frequency_from(std::istream &in, const std::string &name);
+// The beat annotations of MIT-format bytes as trigger marks at the channel's
+// rate, `fs` being the record's.
+std::unique_ptr<SampleSource>
+wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
+                      Channel channel, double fs);
 
 } // namespace replay
 

@@ -1,151 +1,306 @@
-// The replay loop.
+// The replay loop: set-up of each channel, the per-tick advance of every
+// channel through its samples, and a row once per second.
 #include "replay.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "events.h"
 #include "shadow.h"
 
 namespace replay {
 namespace {
 
 constexpr unsigned kTicksPerSecond = 100; // every channel's rate divides by it
+constexpr std::size_t kBlock = 4096;      // samples read from a reader at once
+// A front end hands a longer gap over as this, which every estimator
+// throws out.
+constexpr uint64_t kLongestInterval = 65535;
 
-struct Shadows {
-  HeartShadow hr;
-  PulseShadow pr;
-  BreathShadow rr;
-
-  int32_t call(Channel c, uint16_t status, uint16_t reset) {
-    switch (c) {
-    case Channel::HR:
-      return hr.call(status, reset);
-    case Channel::PR:
-      return pr.call(status, reset);
-    case Channel::RR:
-      break;
+// A stream's samples as the loop takes them: from memory, or a block at a
+// time from its reader.
+class Feed {
+public:
+  explicit Feed(const Stream &stream) : reader_(stream.reader.get()) {
+    if (reader_ == nullptr) {
+      view_ = stream.status;
+    } else {
+      buffer_.resize(kBlock);
     }
-    return rr.call(status, reset);
   }
 
-  Screening screening(Channel c) const {
-    switch (c) {
-    case Channel::HR:
-      return hr.probe.screening;
-    case Channel::PR:
-      return pr.probe.screening;
-    case Channel::RR:
-      break;
+  // True when no sample is left; reads ahead to know.
+  bool exhausted() { return pos_ == view_.size() && !refill(); }
+  uint16_t peek() const { return view_[pos_]; }
+  uint16_t take() { return view_[pos_++]; }
+
+private:
+  bool refill() {
+    if (reader_ == nullptr) {
+      return false;
     }
-    return rr.probe.screening;
+    const std::size_t n = reader_->fill(buffer_);
+    view_ = std::span<const uint16_t>(buffer_.data(), n);
+    pos_ = 0;
+    return n != 0;
   }
+
+  SampleSource *reader_;
+  std::vector<uint16_t> buffer_;
+  std::span<const uint16_t> view_;
+  std::size_t pos_ = 0;
 };
 
+// One channel as the host drives it.
 struct Live {
-  const Stream *stream = nullptr;
-  size_t next = 0;
+  Live(Channel c, const Stream &stream, ChannelReplay &out)
+      : channel(c), fs(info(c).samples_per_second),
+        per_tick(fs / kTicksPerSecond), feed(stream), record(&out) {}
+
+  Channel channel;
+  unsigned fs;
+  unsigned per_tick;
+  Feed feed;
+  ChannelReplay *record;
+  uint64_t next = 0; // index of the next sample
   int32_t held = 0;
-  double last_mark = 0;
+  double last_mark = 0; // seconds of the last mark or reset
+  bool ended = false;
+  bool armed = false;            // intervals: a mark came since the reset
+  uint64_t last_mark_sample = 0; // intervals: where that mark was
+  // The sample of the last mark or reset; the host's reset before the
+  // stream lies before sample 0.
+  int64_t count_from = -1;
+
+  double seconds(uint64_t sample) const {
+    return static_cast<double>(sample) / fs;
+  }
+  // Whether the stream has a sample in the second that ends at `second`.
+  bool shows(uint64_t second) const {
+    return !ended || next > (second - 1) * fs;
+  }
 };
 
-} // namespace
+class Host {
+public:
+  Host(const Session &session, double stale_after, std::ostream *events) {
+    if (events != nullptr) {
+      log_.emplace(*events);
+    }
+    out_.stale_after = stale_after;
+    for (const Channel c : kChannels) {
+      if (session[c]) {
+        set_up(c, *session[c]);
+      }
+    }
+  }
 
-Replay run(const Session &session, double stale_after) {
-  Replay out;
-  out.stale_after = stale_after;
-  Shadows shadows;
-  std::array<Live, 3> live;
-  uint64_t ticks = 0;
+  Replay run() {
+    for (uint64_t tick = 0;; ++tick) {
+      bool all_ended = true;
+      for (std::optional<Live> &l : live_) {
+        if (l) {
+          advance(*l);
+          all_ended = all_ended && l->ended;
+        }
+      }
+      if ((tick + 1) % kTicksPerSecond == 0) {
+        record_row((tick + 1) / kTicksPerSecond);
+        if (all_ended) {
+          break;
+        }
+      }
+    }
+    finish();
+    return std::move(out_);
+  }
 
-  auto call = [&](Channel c, uint16_t status, uint16_t reset) {
-    const int32_t library = info(c).front_end(status, reset);
-    const int32_t shadow = shadows.call(c, status, reset);
-    ++out.calls;
+private:
+  // The channel's record, its feed, and the host's reset before a stream
+  // that does not begin with one.
+  void set_up(Channel c, const Stream &stream) {
+    const auto i = static_cast<std::size_t>(c);
+    out_.channels[i] = ChannelReplay{};
+    ChannelReplay &record = *out_.channels[i];
+    record.source = stream.source;
+    record.route = stream.route;
+    Live &l = live_[i].emplace(c, stream, record);
+    if (l.feed.exhausted()) {
+      throw InputError(stream.source + ": no samples");
+    }
+    if ((l.feed.peek() & kResetBit) == 0) {
+      reset(l);
+      record.resets.push_back(0);
+      log(l, 0, std::nullopt, verdict_name(Verdict::reset));
+    }
+    readers_[i] = stream.reader.get();
+  }
+
+  // One tick: the channel's samples of these 10 ms, then whether any are
+  // left.
+  void advance(Live &l) {
+    if (l.ended) {
+      return;
+    }
+    const bool front_end_route = l.record->route == Route::FrontEnd;
+    for (unsigned j = 0; j < l.per_tick && !l.feed.exhausted(); ++j) {
+      const uint16_t status = l.feed.take();
+      if (front_end_route && (status & (kResetBit | kTriggerBit)) == 0) {
+        // A plain sample: no event, and the held rate cannot change.
+        ++l.next;
+        front_end(l.channel, status, 0);
+      } else {
+        sample(l, status);
+      }
+    }
+    l.ended = l.feed.exhausted();
+  }
+
+  void sample(Live &l, uint16_t status) {
+    const uint64_t index = l.next++;
+    const uint64_t calls_before = shadows_.estimator_calls(l.channel);
+    if (l.record->route == Route::FrontEnd) {
+      l.held = front_end(l.channel, status, 0);
+    } else if ((status & kTriggerBit) != 0) {
+      interval(l, index);
+    }
+    if ((status & (kResetBit | kTriggerBit)) != 0) {
+      on_event(l, index, status, calls_before);
+    }
+    if (l.held != 0 && !l.record->first_rate_at) {
+      l.record->first_rate_at = l.seconds(index);
+      l.record->first_rate = l.held;
+    }
+  }
+
+  // A reset or trigger mark: kept for the chart, and logged with the
+  // estimator's verdict when the call reached the estimator.
+  void on_event(Live &l, uint64_t index, uint16_t status,
+                uint64_t calls_before) {
+    const double at = l.seconds(index);
+    const auto gap =
+        static_cast<uint64_t>(static_cast<int64_t>(index) - l.count_from);
+    l.count_from = static_cast<int64_t>(index);
+    l.last_mark = at;
+    if ((status & kResetBit) != 0) {
+      l.record->resets.push_back(at);
+      log(l, index, std::nullopt, verdict_name(Verdict::reset));
+      return;
+    }
+    l.record->marks.push_back(at);
+    if (shadows_.estimator_calls(l.channel) == calls_before) {
+      log(l, index, std::nullopt, "arming");
+      return;
+    }
+    const auto handed =
+        static_cast<uint16_t>(std::min<uint64_t>(gap, kLongestInterval));
+    const Verdict verdict = shadows_.last_verdict(l.channel);
+    const bool long_gap = handed == kLongestInterval && rejects(verdict);
+    log(l, index, handed, long_gap ? "long_gap_held" : verdict_name(verdict));
+  }
+
+  void log(const Live &l, uint64_t index, std::optional<uint16_t> interval,
+           std::string_view verdict) {
+    if (log_) {
+      log_->add({l.channel, index, interval, verdict, l.held});
+    }
+  }
+
+  // The intervals route: the host measures the interval itself and keeps
+  // the estimator's answer as the front end would.
+  void interval(Live &l, uint64_t index) {
+    if (l.armed) {
+      const auto samples = static_cast<uint16_t>(index - l.last_mark_sample);
+      const int32_t rate = estimator(l.channel, samples, 0);
+      if (shadows_.keeps_every_answer(l.channel) || rate > 0) {
+        l.held = rate;
+      }
+    }
+    l.armed = true;
+    l.last_mark_sample = index;
+  }
+
+  void reset(Live &l) {
+    l.count_from = -1;
+    if (l.record->route == Route::FrontEnd) {
+      front_end(l.channel, 0, 1);
+    } else {
+      estimator(l.channel, 0, 1);
+      l.armed = false;
+    }
+    l.held = 0;
+  }
+
+  int32_t front_end(Channel c, uint16_t status, uint16_t reset) {
+    return checked(c, info(c).front_end(status, reset),
+                   shadows_.front_end(c, status, reset));
+  }
+
+  int32_t estimator(Channel c, uint16_t interval, uint8_t reset) {
+    return checked(c, info(c).estimator(interval, reset),
+                   shadows_.estimator(c, interval, reset));
+  }
+
+  int32_t checked(Channel c, int32_t library, int32_t shadow) {
+    ++out_.calls;
     if (library != shadow) {
       throw LibraryMismatch(
           std::string(info(c).name) + ": the library returned " +
           std::to_string(library) + ", its shadow " + std::to_string(shadow));
     }
     return library;
-  };
-
-  for (const Channel c : kChannels) {
-    const std::optional<Stream> &stream = session[c];
-    if (!stream) {
-      continue;
-    }
-    if (stream->status.empty()) {
-      throw InputError(stream->source + ": no samples");
-    }
-    const size_t i = static_cast<size_t>(c);
-    live[i].stream = &*stream;
-    out.channels[i] = ChannelReplay{};
-    out.channels[i]->samples = stream->status.size();
-    out.channels[i]->source = stream->source;
-    const uint64_t per_tick = info(c).samples_per_second / kTicksPerSecond;
-    ticks = std::max<uint64_t>(ticks, (stream->status.size() + per_tick - 1) /
-                                          per_tick);
-    if ((stream->status.front() & kResetBit) == 0) {
-      call(c, 0, 1); // the host's reset before a stream
-      out.channels[i]->resets.push_back(0);
-    }
   }
-  // Whole seconds, so that the last row shows the end of every stream.
-  ticks = (ticks + kTicksPerSecond - 1) / kTicksPerSecond * kTicksPerSecond;
 
-  for (uint64_t tick = 0; tick < ticks; ++tick) {
+  void record_row(uint64_t second) {
+    Row row{};
+    row.second = second;
+    const auto now = static_cast<double>(second);
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+      const std::optional<Live> &l = live_[i];
+      if (l && l->shows(second)) {
+        row.rate[i] = l->held;
+        row.stale[i] = now - l->last_mark > out_.stale_after;
+      }
+    }
+    out_.rows.push_back(row);
+  }
+
+  void finish() {
     for (const Channel c : kChannels) {
-      const size_t i = static_cast<size_t>(c);
-      Live &l = live[i];
-      if (l.stream == nullptr) {
+      const auto i = static_cast<std::size_t>(c);
+      if (!live_[i]) {
         continue;
       }
-      const unsigned fs = info(c).samples_per_second;
-      ChannelReplay &record = *out.channels[i];
-      for (unsigned j = 0; j < fs / kTicksPerSecond; ++j) {
-        if (l.next >= l.stream->status.size()) {
-          break;
-        }
-        const uint16_t status = l.stream->status[l.next];
-        const double seconds = static_cast<double>(l.next) / fs;
-        ++l.next;
-        l.held = call(c, status, 0);
-        if ((status & kResetBit) != 0) {
-          record.resets.push_back(seconds);
-          l.last_mark = seconds;
-        } else if ((status & kTriggerBit) != 0) {
-          record.marks.push_back(seconds);
-          l.last_mark = seconds;
-        }
-        if (l.held != 0 && !record.first_rate_at) {
-          record.first_rate_at = seconds;
-          record.first_rate = l.held;
-        }
+      ChannelReplay &record = *out_.channels[i];
+      record.samples = live_[i]->next;
+      record.intervals = shadows_.screening(c).intervals;
+      record.rejected = shadows_.screening(c).rejected;
+      record.merged = readers_[i] != nullptr ? readers_[i]->merged() : 0;
+      if (record.merged != 0) {
+        out_.warnings.push_back(
+            record.source + ": " + std::to_string(record.merged) +
+            " trigger marks fell on the same sample as the mark before them "
+            "at " +
+            std::to_string(info(c).samples_per_second) +
+            " samples/s and were merged with it");
       }
     }
-    if ((tick + 1) % kTicksPerSecond == 0) {
-      Row row{};
-      row.second = (tick + 1) / kTicksPerSecond;
-      const double now = static_cast<double>(row.second);
-      for (const Channel c : kChannels) {
-        const size_t i = static_cast<size_t>(c);
-        if (live[i].stream != nullptr) {
-          row.rate[i] = live[i].held;
-          row.stale[i] = now - live[i].last_mark > stale_after;
-        }
-      }
-      out.rows.push_back(row);
-    }
   }
-  for (const Channel c : kChannels) {
-    const size_t i = static_cast<size_t>(c);
-    if (out.channels[i]) {
-      out.channels[i]->intervals = shadows.screening(c).intervals;
-      out.channels[i]->rejected = shadows.screening(c).rejected;
-    }
-  }
-  return out;
+
+  std::optional<EventLog> log_;
+  Replay out_;
+  Shadows shadows_;
+  std::array<std::optional<Live>, 3> live_;
+  std::array<SampleSource *, 3> readers_{};
+};
+
+} // namespace
+
+Replay run(const Session &session, double stale_after, std::ostream *events) {
+  return Host(session, stale_after, events).run();
 }
 
 } // namespace replay

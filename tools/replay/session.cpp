@@ -6,9 +6,12 @@
 namespace replay {
 
 const ChannelInfo &info(Channel channel) {
-  static const ChannelInfo channels[3] = {{"HR", 500, MRI_HR_Cal},
-                                          {"PR", 200, MRI_PR_Cal},
-                                          {"RR", 100, MRI_RR_Cal}};
+  static const ChannelInfo channels[3] = {
+      {"HR", 500, MRI_HR_Cal,
+       [](uint16_t i, uint8_t r) -> int32_t { return CalcHR(i, r); }},
+      {"PR", 200, MRI_PR_Cal,
+       [](uint16_t i, uint8_t r) -> int32_t { return CalcPR(i, r); }},
+      {"RR", 100, MRI_RR_Cal, CalcRR}};
   return channels[static_cast<size_t>(channel)];
 }
 

@@ -1,89 +1,174 @@
-// A shadow of one channel, built from the library's own front-end and
-// estimator types and fed the same status words as the library, so that the
-// replay host can count the intervals that the channel rejects (which its
-// displayed rate cannot tell apart from an unchanged rate).  Every result of
-// the shadow must equal the library's; the replay checks that on every call.
+// A shadow of each channel, built from the library's own channel types
+// (channel_types.h) around probes of its estimators, and fed the same calls
+// as the library.  A probe answers through the estimator's screening step,
+// the same code path as the exported rates, and keeps the verdict of its
+// last call, so that the replay host can log why each interval was kept or
+// thrown out (which the displayed rate cannot tell) and count rejections.
+// Every answer of a shadow must equal the library's; the replay checks that
+// on every call.
+//
+// What it does not do: it reads or writes no field of the library's
+// records; all it learns comes from screen()'s answers.
 #ifndef PHYSIORATE_REPLAY_SHADOW_H
 #define PHYSIORATE_REPLAY_SHADOW_H
 
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
-#include "estimators/beat_interval_averager.h"
-#include "estimators/breath_interval_estimator.h"
-#include "frontend/trigger_counter.h"
+#include "boundary/channel_types.h"
+#include "estimators/verdict.h"
+#include "frontend/rate_estimator.h"
+#include "session.h"
 
 namespace replay {
 
+using physiorate::Verdict;
+
 struct Screening {
   uint64_t intervals = 0; // handed to the estimator
-  uint64_t rejected = 0;  // out of range, outliers, inconsistent triples
+  uint64_t rejected = 0;  // thrown out: out of range, gated, inconsistent
 };
 
-// A beat averager that also tells whether each interval passed its screens.
-// Warm-up intervals are in range but not yet screened: not rejected.
-template <typename Averager> struct BeatProbe {
-  static constexpr bool kAnswersWithHeldRate = Averager::kAnswersWithHeldRate;
-  Averager averager;
-  Screening screening;
+// Whether a verdict throws the interval out (warm-up keeps it, to judge).
+constexpr bool rejects(Verdict verdict) {
+  switch (verdict) {
+  case Verdict::reset:
+  case Verdict::warm_up:
+  case Verdict::accepted:
+  case Verdict::no_window:
+    return false;
+  case Verdict::out_of_range:
+  case Verdict::median_gate_below:
+  case Verdict::median_gate_above:
+  case Verdict::zero_in_window:
+  case Verdict::inconsistent_slow:
+  case Verdict::inconsistent_fast:
+  case Verdict::implausible_average:
+    break;
+  }
+  return true;
+}
 
-  uint16_t calc(uint16_t interval, uint8_t reset) {
+// The verdict as the event log names it.
+constexpr std::string_view verdict_name(Verdict verdict) {
+  switch (verdict) {
+  case Verdict::reset:
+    return "reset";
+  case Verdict::out_of_range:
+    return "out_of_range";
+  case Verdict::warm_up:
+    return "warm_up";
+  case Verdict::median_gate_below:
+    return "median_gate_below";
+  case Verdict::median_gate_above:
+    return "median_gate_above";
+  case Verdict::accepted:
+    return "accepted";
+  case Verdict::no_window:
+    return "no_window";
+  case Verdict::zero_in_window:
+    return "zero_in_window";
+  case Verdict::inconsistent_slow:
+    return "inconsistent_slow";
+  case Verdict::inconsistent_fast:
+    return "inconsistent_fast";
+  case Verdict::implausible_average:
+    break;
+  }
+  return "implausible_average";
+}
+
+// An estimator that also records what it decided.  `calls` tells the host
+// whether a front-end call reached the estimator at all.
+template <typename Estimator> struct Probe {
+  using Rate = decltype(std::declval<Estimator &>().screen(0, 0).rate);
+  static constexpr bool kAnswersWithHeldRate = Estimator::kAnswersWithHeldRate;
+
+  Estimator estimator;
+  Screening screening;
+  uint64_t calls = 0;
+  Verdict last = Verdict::reset;
+
+  Rate calc(uint16_t interval, uint8_t reset) noexcept {
+    const physiorate::Screened<Rate> answer = estimator.screen(interval, reset);
+    ++calls;
+    last = answer.verdict;
     if (reset == 0) {
       ++screening.intervals;
-      screening.rejected += rejects(interval) ? 1U : 0U;
+      screening.rejected += rejects(answer.verdict) ? 1U : 0U;
     }
-    return averager.calc(interval, reset);
-  }
-
-  // An accepted interval enters the newest slot of the averaging history;
-  // a copy whose newest slot is cleared shows whether it does.
-  bool rejects(uint16_t interval) const {
-    if (interval < Averager::kShortestInterval ||
-        interval > Averager::kLongestInterval) {
-      return true;
-    }
-    if (averager.rrMed_buf[1] == 0) {
-      return false;
-    }
-    Averager copy = averager;
-    copy.rrAvr_buf[Averager::kHistoryLength - 1] = 0;
-    copy.calc(interval, 0);
-    return copy.rrAvr_buf[Averager::kHistoryLength - 1] == 0;
+    return answer.rate;
   }
 };
 
-// The breath estimator rejects when it answers 0 with a full window.
-struct BreathProbe {
-  static constexpr bool kAnswersWithHeldRate =
-      physiorate::BreathIntervalEstimator::kAnswersWithHeldRate;
-  physiorate::BreathIntervalEstimator estimator;
-  Screening screening;
+// One channel: its front end over the probe, and the probe alone for the
+// per-interval route.
+template <typename Estimator, template <typename> class FrontEndOver>
+struct ShadowChannel {
+  using EstimatorProbe = Probe<Estimator>;
+  static_assert(
+      physiorate::RateEstimator<EstimatorProbe, typename EstimatorProbe::Rate>);
 
-  int32_t calc(uint16_t interval, uint8_t reset) {
-    const int32_t rate = estimator.calc(interval, reset);
-    if (reset == 0) {
-      ++screening.intervals;
-      const bool full = estimator.old_rr != 0 && estimator.mid_rr != 0 &&
-                        estimator.new_rr != 0;
-      screening.rejected += rate == 0 && full ? 1U : 0U;
-    }
-    return rate;
-  }
-};
-
-template <typename Count, typename Rate, typename Probe> struct ShadowChannel {
-  physiorate::TriggerCounter<Count, Rate, Probe> counter;
-  Probe probe;
+  FrontEndOver<EstimatorProbe> front_end;
+  EstimatorProbe probe;
 
   int32_t call(uint16_t status, uint16_t reset) {
-    return counter.call(status, reset, probe);
+    return front_end.call(status, reset, probe);
+  }
+  int32_t estimator(uint16_t interval, uint8_t reset) {
+    return static_cast<int32_t>(probe.calc(interval, reset));
   }
 };
 
 using HeartShadow =
-    ShadowChannel<uint32_t, uint16_t, BeatProbe<physiorate::HeartRateAverager>>;
+    ShadowChannel<physiorate::HrEstimator, physiorate::HrFrontEndOver>;
 using PulseShadow =
-    ShadowChannel<uint32_t, uint16_t, BeatProbe<physiorate::PulseRateAverager>>;
-using BreathShadow = ShadowChannel<uint16_t, int32_t, BreathProbe>;
+    ShadowChannel<physiorate::PrEstimator, physiorate::PrFrontEndOver>;
+using BreathShadow =
+    ShadowChannel<physiorate::RrEstimator, physiorate::RrFrontEndOver>;
+
+struct Shadows {
+  HeartShadow hr;
+  PulseShadow pr;
+  BreathShadow rr;
+
+  template <typename F> auto visit(Channel c, F f) {
+    switch (c) {
+    case Channel::HR:
+      return f(hr);
+    case Channel::PR:
+      return f(pr);
+    case Channel::RR:
+      break;
+    }
+    return f(rr);
+  }
+
+  int32_t front_end(Channel c, uint16_t status, uint16_t reset) {
+    return visit(c, [&](auto &s) { return s.call(status, reset); });
+  }
+  int32_t estimator(Channel c, uint16_t interval, uint8_t reset) {
+    return visit(c, [&](auto &s) { return s.estimator(interval, reset); });
+  }
+  Screening screening(Channel c) {
+    return visit(c, [](auto &s) { return s.probe.screening; });
+  }
+  uint64_t estimator_calls(Channel c) {
+    return visit(c, [](auto &s) { return s.probe.calls; });
+  }
+  Verdict last_verdict(Channel c) {
+    return visit(c, [](auto &s) { return s.probe.last; });
+  }
+  // Whether the host keeps every answer of the estimator as the held rate
+  // (beat averagers) or only a positive one (breaths).
+  bool keeps_every_answer(Channel c) {
+    return visit(c, [](auto &s) {
+      return std::remove_reference_t<decltype(s.probe)>::kAnswersWithHeldRate;
+    });
+  }
+};
 
 } // namespace replay
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+#
+# Builds every release package with one command: the `release` workflow
+# (build, tests, the Linux packages, then the package tests) and every
+# other workflow preset whose name begins with `release-` (the Windows
+# packages, where their presets exist), then gathers the packages into
+# build/dist/ with one SHA256SUMS over them all.  Each workflow's own
+# package directory (build/PRESET/packages/) keeps its SHA256SUMS too.
+# Each such workflow configures the preset of its own name, whose build
+# directory is build/NAME (as the presets inheriting `base` have it), and
+# ends with its package step and tests.  Stops at the first failure.
+# Usage: scripts/release.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+workflows=(release)
+while read -r name; do
+  workflows+=("$name")
+done < <(cmake --workflow --list-presets | sed -n 's/^ *"\(release-[^"]*\)".*/\1/p')
+
+dist=build/dist
+rm -rf "$dist"
+mkdir -p "$dist"
+for workflow in "${workflows[@]}"; do
+  echo "==== $workflow"
+  packages=build/$workflow/packages
+  # Packages of an earlier run would be listed beside the new ones.
+  rm -rf "$packages"
+  cmake --workflow --preset "$workflow"
+  [ -f "$packages/SHA256SUMS" ] || { echo "no $packages/SHA256SUMS after the $workflow workflow" >&2; exit 1; }
+  find "$packages" -maxdepth 1 -type f ! -name SHA256SUMS -exec cp {} "$dist/" \;
+done
+rm -f "$dist/SHA256SUMS"
+(cd "$dist" && sha256sum -- * >SHA256SUMS)
+echo "==== packages in $dist"
+ls -l "$dist"

@@ -1,0 +1,428 @@
+// SPDX-License-Identifier: MIT
+// The report's headline figures, each against a derivation written here
+// from the averaging rules and the test rhythms themselves, never by
+// running the report's own arithmetic a second time.  The figures are
+// computed through the exported functions, as the report computes them.
+//
+// Two facts carry most derivations.  A mark lands on the first sample at or
+// after its beat, so the sum of n consecutive intervals (the span from the
+// first mark to the last) is the true span in samples rounded down or up.
+// And where the marks are moved by up to j samples either way, that span
+// moves by less than 2j + 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "accuracy.h"
+#include "artefacts.h"
+#include "facts.h"
+#include "irregular.h"
+#include "recordings.h"
+#include "report.h"
+#include "response.h"
+#include "signal_loss.h"
+
+namespace disclose {
+namespace {
+
+unsigned fs_of(Channel c) { return replay::info(c).samples_per_second; }
+
+// The averaging window of the beat channels at a rate, from the method:
+// 4 intervals up to 50 per minute, 8 to 75, 12 to 149, 16 above.
+unsigned window_at(int rate) {
+  return rate > 149 ? 16 : rate > 75 ? 12 : rate > 50 ? 8 : 4;
+}
+
+// The interval of a test rhythm at `rate`, in samples (not whole).
+double interval_samples(int rate, unsigned fs) {
+  const double micros = std::round(60e6 / rate);
+  return micros * fs / 1e6;
+}
+
+// A beat channel's rate for a window sum of `sum` samples over n intervals.
+int beat_rate(unsigned fs, unsigned n, double sum) {
+  return static_cast<int>(std::floor(60.0 * fs * n / sum));
+}
+
+// ---------------------------------------------------------------------------
+// The facts of section 1, as the method states them.
+
+TEST(Facts, BeatChannelsStateTheirRangesGateWindowsAndWarmUp) {
+  const Facts facts = library_facts();
+  ASSERT_EQ(facts.beats.size(), 2U);
+  struct Expected {
+    unsigned shortest, longest;
+    int slowest, fastest;
+  };
+  const Expected expected[2] = {{98, 1200, 25, 306}, {39, 480, 25, 307}};
+  for (size_t i = 0; i < 2; ++i) {
+    const BeatFacts &f = facts.beats[i];
+    SCOPED_TRACE(replay::info(f.channel).name);
+    EXPECT_EQ(f.shortest, expected[i].shortest);
+    EXPECT_EQ(f.longest, expected[i].longest);
+    EXPECT_EQ(f.slowest_rate, expected[i].slowest);
+    EXPECT_EQ(f.fastest_rate, expected[i].fastest);
+    // Half and twice the median, both bounds included.
+    EXPECT_EQ(f.gate_lowest, f.gate_median / 2);
+    EXPECT_EQ(f.gate_highest, f.gate_median * 2);
+    // The first mark arms, three intervals fill the median history.
+    EXPECT_EQ(f.first_rate_mark, 4U);
+    ASSERT_EQ(f.windows.size(), 4U);
+    const WindowBand bands[4] = {
+        {0, 50, 4}, {51, 75, 8}, {76, 149, 12}, {150, -1, 16}};
+    for (size_t b = 0; b < 4; ++b) {
+      EXPECT_EQ(f.windows[b].lowest_rate, bands[b].lowest_rate);
+      EXPECT_EQ(f.windows[b].highest_rate, bands[b].highest_rate);
+      EXPECT_EQ(f.windows[b].length, bands[b].length);
+    }
+    // 60 * fs / (fs - 1) truncated is 60.
+    EXPECT_EQ(f.truncation_rate, 60U);
+  }
+  // 6000 / 91 = 65.9 and 6000 / 1500 = 4: the steady range 4 to 65.
+  EXPECT_EQ(facts.breath.shortest_steady, 91U);
+  EXPECT_EQ(facts.breath.longest_steady, 1500U);
+  EXPECT_EQ(facts.breath.first_rate_mark, 4U);
+  EXPECT_EQ(facts.longest_interval, 65535U);
+}
+
+// ---------------------------------------------------------------------------
+// Section 2: every whole rate of each range, against the rates that its
+// window sums allow.
+
+std::set<int> quantised_beat_rates(int rate, unsigned fs) {
+  const double t = interval_samples(rate, fs);
+  std::set<int> allowed;
+  // The shown rate is the rate or one below, so either window may apply.
+  for (const unsigned n : {window_at(rate), window_at(rate - 1)}) {
+    allowed.insert(beat_rate(fs, n, std::floor(n * t)));
+    allowed.insert(beat_rate(fs, n, std::ceil(n * t)));
+  }
+  return allowed;
+}
+
+// Each breath interval is the true one rounded down or up; the rate is the
+// mean of the three truncated rates, truncated.
+std::set<int> quantised_breath_rates(int rate) {
+  const double t = interval_samples(rate, 100);
+  const int fast = static_cast<int>(6000 / std::floor(t));
+  const int slow = static_cast<int>(6000 / std::ceil(t));
+  std::set<int> allowed;
+  for (int a = 0; a <= 3; ++a) {
+    allowed.insert((a * fast + (3 - a) * slow) / 3);
+  }
+  return allowed;
+}
+
+class AccuracyOverTheRange : public ::testing::TestWithParam<Channel> {};
+
+TEST_P(AccuracyOverTheRange, SettledRatesAreThoseTheWindowSumsAllow) {
+  const Channel c = GetParam();
+  const unsigned fs = fs_of(c);
+  const bool breath = c == Channel::RR;
+  const int lowest = breath ? 4 : 25;
+  const int highest = c == Channel::HR ? 306 : c == Channel::PR ? 307 : 65;
+  const Accuracy a = accuracy(c, lowest, highest, 1);
+  ASSERT_EQ(a.rows.size(), static_cast<size_t>(highest - lowest + 1));
+  for (const AccuracyRow &row : a.rows) {
+    SCOPED_TRACE("rate " + std::to_string(row.rate));
+    const std::set<int> allowed = breath ? quantised_breath_rates(row.rate)
+                                         : quantised_beat_rates(row.rate, fs);
+    EXPECT_TRUE(allowed.count(row.quantised.lowest) == 1);
+    EXPECT_TRUE(allowed.count(row.quantised.highest) == 1);
+  }
+  // Truncation never costs more than one: the headline worst error.
+  EXPECT_EQ(worst_error(a, false), 1);
+}
+
+// Jittered marks: the window sum moves by less than 2j + 1 samples.  Only
+// where no jittered interval can leave the accepted range and every shown
+// rate keeps one window (away from the band edges).
+TEST_P(AccuracyOverTheRange, JitteredRatesStayWithinTheSpanTheJitterAllows) {
+  const Channel c = GetParam();
+  const unsigned fs = fs_of(c);
+  const double j = kAccuracyJitter * 1e-6 * fs;
+  const bool breath = c == Channel::RR;
+  const Accuracy a = accuracy(c, breath ? 4 : 30, breath ? 65 : 200, 7);
+  int checked = 0;
+  for (const AccuracyRow &row : a.rows) {
+    SCOPED_TRACE("rate " + std::to_string(row.rate));
+    const double t = interval_samples(row.rate, fs);
+    int low = 0;
+    int high = 0;
+    if (breath) {
+      low = static_cast<int>(6000 / std::ceil(t + 2 * j + 1));
+      high = static_cast<int>(6000 / std::floor(t - 2 * j - 1));
+    } else {
+      const unsigned n = window_at(row.rate);
+      if (window_at(row.rate - 4) != n || window_at(row.rate + 1) != n) {
+        continue;
+      }
+      low = beat_rate(fs, n, n * t + 2 * j + 1);
+      high = beat_rate(fs, n, n * t - 2 * j - 1);
+    }
+    ++checked;
+    EXPECT_GE(row.jittered.lowest, low);
+    EXPECT_LE(row.jittered.highest, high);
+  }
+  EXPECT_GT(checked, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, AccuracyOverTheRange,
+    ::testing::Values(Channel::HR, Channel::PR, Channel::RR),
+    [](const ::testing::TestParamInfo<Channel> &param_info) {
+      return std::string(replay::info(param_info.param).name);
+    });
+
+// ---------------------------------------------------------------------------
+// Section 3: after k new intervals the window holds k new and the rest old;
+// the criterion is first met after some k, whose beat comes k new intervals
+// after the change.  Over changes at every twentieth of a second against
+// the display, the display follows that beat by 0 to 0.95 s, 0.475 s on
+// average.
+
+// The beat channels' display after k intervals of `after` samples that
+// follow a full window of `before` samples at rate `from`, the window
+// shrinking at once to the band of the lower of the new and the last rate
+// and growing by one at a time.
+int shown_after_step(unsigned fs, double before, double after, int from,
+                     int k) {
+  std::vector<double> history(16, before);
+  unsigned length = window_at(from);
+  unsigned fill = length;
+  int last = from;
+  int shown = from;
+  for (int i = 0; i < k; ++i) {
+    history.erase(history.begin());
+    history.push_back(after);
+    fill = std::min(fill + 1, length);
+    double sum = 0;
+    for (unsigned e = 0; e < fill; ++e) {
+      sum += history[history.size() - 1 - e];
+    }
+    shown = beat_rate(fs, fill, sum);
+    length = window_at(std::min(shown, last));
+    last = shown;
+  }
+  return shown;
+}
+
+struct StepCase {
+  Channel channel;
+  int from;
+  int to;
+};
+
+class StepResponseTimes : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepResponseTimes, FollowFromTheNumberOfNewIntervalsEachNeeds) {
+  const StepCase s = GetParam();
+  const unsigned fs = fs_of(s.channel);
+  const StepResponse r = step_response(s.channel, s.from, s.to);
+  const Micros new_interval = interval_of(s.to);
+  for (size_t i = 0; i < kCriteria.size(); ++i) {
+    SCOPED_TRACE(criterion_text(kCriteria[i]));
+    int k = 1;
+    if (s.channel == Channel::RR) {
+      // A triple that mixes the two rates is inconsistent (15 and 30 are
+      // further apart than a fifth of either), so the display jumps to the
+      // new rate when all three intervals are new.
+      k = 3;
+    } else {
+      const double before = interval_samples(s.from, fs);
+      const double after = interval_samples(s.to, fs);
+      while (!meets(kCriteria[i], s.from, s.to,
+                    shown_after_step(fs, before, after, s.from, k))) {
+        ++k;
+      }
+    }
+    ASSERT_TRUE(r.times[i].has_value());
+    EXPECT_EQ(r.times[i]->least, k * new_interval);
+    EXPECT_EQ(r.times[i]->mean, k * new_interval + 475000);
+    EXPECT_EQ(r.times[i]->most, k * new_interval + 950000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepResponseTimes,
+    ::testing::Values(
+        StepCase{Channel::HR, 80, 120}, StepCase{Channel::HR, 80, 40},
+        StepCase{Channel::PR, 80, 120}, StepCase{Channel::PR, 80, 40},
+        StepCase{Channel::RR, 15, 30}, StepCase{Channel::RR, 30, 15}),
+    [](const ::testing::TestParamInfo<StepCase> &param_info) {
+      return std::string(replay::info(param_info.param.channel).name) + "_" +
+             std::to_string(param_info.param.from) + "_to_" +
+             std::to_string(param_info.param.to);
+    });
+
+// The closed form of the rising step, worked by hand: a full window of 12
+// at 80 (375 samples on HR) taking k intervals of 250 shows
+// 360000 / (4500 - 125 k): 96 at k = 6 is the first past 37% (94.8), 106 at
+// k = 9 the first past 63% (105.2), 110 at k = 10 within 10%, 115 at
+// k = 11 within 5, 120 at k = 12.
+TEST(StepResponseTimes, HeartRateEightyToOneTwentyByHand) {
+  const StepResponse r = step_response(Channel::HR, 80, 120);
+  const int k[5] = {6, 9, 10, 11, 12};
+  for (size_t i = 0; i < kCriteria.size(); ++i) {
+    ASSERT_TRUE(r.times[i].has_value());
+    EXPECT_EQ(r.times[i]->least, k[i] * 500000) << criterion_text(kCriteria[i]);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Section 4: every pattern's window holds whole repeats of it (A1 at 80 and
+// A3 at 120 and A4 at 90 in windows of 12, A2 at 60 in a window of 8), so
+// the shown rate is that of the pattern's mean interval.
+
+TEST(IrregularRhythm, ShownRatesAreThoseOfThePatternsMeanIntervals) {
+  for (const Channel c : {Channel::HR, Channel::PR}) {
+    const unsigned fs = fs_of(c);
+    const double shift = kMarkShift * 1e-6 * fs;
+    const std::vector<IrregularRow> rows = irregular(c, 3);
+    ASSERT_EQ(rows.size(), irregular_patterns().size());
+    for (const IrregularRow &row : rows) {
+      SCOPED_TRACE(std::string(replay::info(c).name) + " " + row.pattern->name);
+      double cycle = 0;
+      for (const Micros t : row.pattern->intervals) {
+        cycle += static_cast<double>(t);
+      }
+      const auto length = static_cast<double>(row.pattern->intervals.size());
+      const int mean_rate = static_cast<int>(60e6 * length / cycle);
+      const unsigned n = window_at(mean_rate);
+      ASSERT_EQ(n % row.pattern->intervals.size(), 0U);
+      const double sum = n / length * cycle * 1e-6 * fs;
+      // Marks on samples: the window sum rounded down or up.
+      const int low = beat_rate(fs, n, std::ceil(sum));
+      const int high = beat_rate(fs, n, std::floor(sum));
+      EXPECT_EQ(low, mean_rate);
+      EXPECT_GE(row.shown, low);
+      EXPECT_LE(row.shown, high);
+      EXPECT_GE(row.following.lowest, low);
+      EXPECT_LE(row.following.highest, high);
+      // Marks shifted by up to 20 ms: the sum by less than 2 shifts + 1.
+      EXPECT_GE(row.following_shifted.lowest,
+                beat_rate(fs, n, sum + 2 * shift + 1));
+      EXPECT_LE(row.following_shifted.highest,
+                beat_rate(fs, n, sum - 2 * shift - 1));
+    }
+    // The headline figures, by the mean of each pattern: 60000 * 2 / 1495,
+    // 60000 * 4 / 3995, 60000 * 4 / 1997, 60000 * 3 / 1995.
+    EXPECT_EQ(rows[0].shown, 80);
+    EXPECT_EQ(rows[1].shown, 60);
+    EXPECT_EQ(rows[2].shown, 120);
+    EXPECT_EQ(rows[3].shown, 90);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Section 5.
+
+const ArtefactRow &row_of(const std::vector<ArtefactRow> &rows, Artefact kind) {
+  return *std::find_if(rows.begin(), rows.end(), [&](const ArtefactRow &r) {
+    return r.artefact.kind == kind;
+  });
+}
+
+TEST(Artefacts, CleanRhythmStaysWithinItsOwnVariation) {
+  // Every interval within 800 ms +- 3%: any window mean gives 60000 / 824
+  // to 60000 / 776, so 72 to 77 shown.
+  for (const Channel c : {Channel::HR, Channel::PR}) {
+    const ArtefactRow &clean = row_of(artefacts(c, 5), Artefact::none);
+    EXPECT_LE(clean.largest_error, 3);
+    EXPECT_EQ(clean.off, 0);
+  }
+}
+
+TEST(Artefacts, TallTWaveDoublesTheRateAndRecoversAsTheWindowRefills) {
+  for (const Channel c : {Channel::HR, Channel::PR}) {
+    const ArtefactRow &t = row_of(artefacts(c, 5), Artefact::tall_t);
+    // Intervals of 350 and 450 ms, both within the gate of each other:
+    // 150 per minute, +- 3%.  The window takes at most 16 intervals (13 s)
+    // to fill with them.
+    for (int k = kDisturbedFrom + 14; k < kDisturbedUntil; ++k) {
+      const int shown = t.trace.display[static_cast<size_t>(k)];
+      EXPECT_GE(shown, 145) << k;
+      EXPECT_LE(shown, 155) << k;
+    }
+    // Back at 800 ms: the first new interval passes (800 <= 2 * 450) and
+    // the window shrinks from 16 to 12 at once; after m new intervals the
+    // rate is 60000 * 12 / ((12 - m) * 400 + m * 800), within 5 of 75
+    // (80 or below) from m = 11: 8.8 s, +- 3%, shown at the next second.
+    ASSERT_TRUE(t.recovery.has_value());
+    EXPECT_GE(*t.recovery, 8);
+    EXPECT_LE(*t.recovery, 10);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Section 6: the gap is one interval that every channel rejects (too long
+// for HR and PR; for RR a triple with it is inconsistent for three marks),
+// also when it is longer than 65535 samples by one new interval.  So the
+// first new rate comes at mark 2 on HR and PR, averaged into a window of 8
+// at 60 per minute: 60 fs * 8 / (7 * fs + 0.8 fs) = 61; at mark 4 on RR,
+// three new intervals of 3 s: 20.
+
+TEST(SignalLoss, GapIsRejectedAndTheFirstNewRateComesAsDerived) {
+  for (const LossCase &c : loss_cases()) {
+    const LossRow row = signal_loss(c);
+    SCOPED_TRACE(std::string(replay::info(c.channel).name) + " gap " +
+                 std::to_string(c.gap));
+    const bool breath = c.channel == Channel::RR;
+    EXPECT_EQ(row.held_lowest, c.before);
+    EXPECT_EQ(row.held_highest, c.before);
+    EXPECT_EQ(row.gap_samples, c.gap * fs_of(c.channel) / kMicrosPerSecond);
+    ASSERT_TRUE(row.marks_to_new_rate.has_value());
+    EXPECT_EQ(*row.marks_to_new_rate, breath ? 4 : 2);
+    EXPECT_EQ(row.new_rate, breath ? 20 : 61);
+    EXPECT_EQ(*row.time_to_new_rate, (breath ? 3 : 1) * interval_of(c.after));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Section 7, where the PhysioNet files are at hand: record 100 is a steady
+// sinus rhythm with a few premature beats, where a window of 12 beats and
+// the mean rate of the last 10 s can only differ in the seconds after an
+// ectopic beat.
+
+TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
+  const std::string path =
+      std::string(PHYSIORATE_SOURCE_DIR) + "/../shared/data/physionet/100.atr";
+  if (!std::ifstream(path)) {
+    GTEST_SKIP() << path << " is not here (a clone without ../shared)";
+  }
+  const RecordingRow row = compare_recording({path, Channel::HR});
+  // 30 min 6 s of annotations; a rate from the fourth beat on.
+  EXPECT_EQ(row.seconds, 1807);
+  EXPECT_GE(row.compared, 1800);
+  EXPECT_GE(row.agreeing * 100, row.compared * 99);
+  EXPECT_LT(row.mean_difference, 1.5);
+}
+
+TEST(Recordings, MissingFileIsAnInputError) {
+  EXPECT_THROW(compare_recording({"/nonexistent/100.atr", Channel::HR}),
+               replay::InputError);
+}
+
+// ---------------------------------------------------------------------------
+// The report as a whole.
+
+TEST(Report, SameSeedSameReportOtherSeedOtherJitter) {
+  Settings settings;
+  settings.command_line = "physiorate-disclose OUTDIR";
+  const Files first = disclosure(settings);
+  EXPECT_EQ(disclosure(settings), first);
+  settings.seed = 2;
+  const Files other = disclosure(settings);
+  EXPECT_NE(other.at("artefacts-hr.csv"), first.at("artefacts-hr.csv"));
+  // The quantised columns do not depend on the seed.
+  EXPECT_EQ(other.at("response-hr-80-120.csv"),
+            first.at("response-hr-80-120.csv"));
+}
+
+} // namespace
+} // namespace disclose

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+#
+# A packager's plain build on a machine without GoogleTest: configuring
+# with no options must say that the tests are off, and building must give
+# the library and physiorate-replay, in Release, without debug information,
+# and no tests; and `cmake --install --strip` must strip what it installs.
+# Usage: check_plain_build.sh SOURCE_DIR C_COMPILER CXX_COMPILER
+set -euo pipefail
+source=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+say() { printf '%s\n' "$*" >&2; fail=1; }
+
+# GoogleTest is hidden from find_package, as on a machine that lacks it.
+cmake -S "$source" -B "$work/build" -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log" >&2; echo "configuring failed" >&2; exit 1; }
+grep -q 'tests are off' "$work/configure.log" || say "configuring did not say that the tests are off"
+grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/build/CMakeCache.txt" ||
+  say "the build type is not Release: $(grep '^CMAKE_BUILD_TYPE' "$work/build/CMakeCache.txt")"
+
+cmake --build "$work/build" -j4 >"$work/build.log" 2>&1 ||
+  { tail -30 "$work/build.log" >&2; echo "building failed" >&2; exit 1; }
+lib=$work/build/libphysiorate.so.1
+[ -e "$lib" ] || say "no $lib"
+[ -x "$work/build/tools/replay/physiorate-replay" ] || say "no physiorate-replay"
+if [ -e "$lib" ] && readelf -S "$lib" | grep -q '\.debug_'; then
+  say "the library carries debug information"
+fi
+tests=$(ctest --test-dir "$work/build" -N | sed -n 's/^Total Tests: //p')
+[ "$tests" = 0 ] || say "$tests tests registered, want none"
+
+# A stripped install: no symbol table left beside the dynamic one.
+cmake --install "$work/build" --strip --prefix "$work/prefix" >/dev/null ||
+  say "cmake --install --strip failed"
+for f in "$work/prefix"/lib*/libphysiorate.so.1 "$work/prefix/bin/physiorate-replay"; do
+  if [ ! -e "$f" ]; then
+    say "not installed: $f"
+  elif readelf -S "$f" | grep -q '\.symtab'; then
+    say "not stripped: $f"
+  fi
+done
+
+[ "$fail" -eq 0 ] && echo "plain build: tests off, library and physiorate-replay in Release, stripped when installed with --strip"
+exit "$fail"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+#
+# A host project that adds the source tree with add_subdirectory() and
+# links physiorate::physiorate: it builds and runs the example consumer,
+# and gets the library alone (no tools, no tests of physiorate's own).
+# Usage: check_subdirectory.sh SOURCE_DIR C_COMPILER CXX_COMPILER
+set -euo pipefail
+source=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+say() { printf '%s\n' "$*" >&2; fail=1; }
+expected="0 0 0 20 20 20"
+
+mkdir "$work/host"
+cat >"$work/host/CMakeLists.txt" <<CM
+cmake_minimum_required(VERSION 3.25)
+project(host C)
+include(CTest)
+add_subdirectory("$source" physiorate)
+add_executable(consumer "$source/examples/consumer/consumer.c")
+target_link_libraries(consumer PRIVATE physiorate::physiorate)
+CM
+cmake -S "$work/host" -B "$work/build" -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" \
+  >"$work/log" 2>&1 && cmake --build "$work/build" -j4 >>"$work/log" 2>&1 ||
+  { cat "$work/log" >&2; echo "the host project did not build" >&2; exit 1; }
+out=$("$work/build/consumer") || say "the consumer failed"
+[ "$out" = "$expected" ] || say "the consumer printed '$out', want '$expected'"
+[ ! -e "$work/build/physiorate/tools" ] || say "physiorate's tools were built for the host project"
+tests=$(ctest --test-dir "$work/build" -N | sed -n 's/^Total Tests: //p')
+[ "$tests" = 0 ] || say "the host project got $tests tests of physiorate's"
+
+[ "$fail" -eq 0 ] && echo "add_subdirectory: physiorate::physiorate alone, consumer printed $expected"
+exit "$fail"

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// Artefacts that a host's detector lets through: a rhythm at 75 per minute
+// with natural variation, disturbed from the first to the fourth minute
+// and clean again for a last minute.  Each artefact is judged against the
+// true rate over the disturbed minutes, and by the time the display takes
+// to come back within 5 per minute after the disturbance ends.
+#ifndef PHYSIORATE_DISCLOSE_ARTEFACTS_H
+#define PHYSIORATE_DISCLOSE_ARTEFACTS_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace disclose {
+
+constexpr int kArtefactRate = 75;
+constexpr int kVariationPercent = 3; // each interval within this of 800 ms
+constexpr int kDisturbedFrom = 60;   // seconds
+constexpr int kDisturbedUntil = 240;
+constexpr int kArtefactRunSeconds = 300;
+constexpr int kOffBy = 5; // per minute
+constexpr Micros kTallTDelay = 350000;
+constexpr Micros kBurstSpacing = 10000;
+constexpr Micros kBurstLength = 500000;
+constexpr int kBurstEverySeconds = 10;
+
+enum class Artefact { none, spurious, missed, tall_t, burst };
+
+struct ArtefactCase {
+  Artefact kind;
+  unsigned percent; // of intervals (spurious) or beats (missed)
+};
+const std::vector<ArtefactCase> &artefact_cases();
+std::string artefact_text(const ArtefactCase &c);
+
+struct ArtefactRow {
+  ArtefactCase artefact;
+  int64_t marks_changed; // marks added, or beats left out
+  int watched;           // displays over the disturbed minutes
+  int64_t error_sum;     // their absolute errors added up
+  int off;               // how many were more than kOffBy off
+  int largest_error;
+  std::optional<int> recovery; // seconds after the end; empty: not within
+                               // the last minute
+  Trace trace;
+};
+
+// The clean rhythm of the artefact runs.
+Beats natural_rhythm(Rng &rng);
+
+// `clean` with the artefact laid over the disturbed minutes.
+Beats disturbed(const Beats &clean, const ArtefactCase &artefact, Rng &rng);
+
+// The figures of one run against the true rate.
+ArtefactRow judge(const ArtefactCase &artefact, Trace trace);
+
+std::vector<ArtefactRow> artefacts(Channel channel, uint64_t seed);
+
+} // namespace disclose
+
+#endif

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// Number formats of the report, from integers so that every platform
+// prints the same text.
+#ifndef PHYSIORATE_DISCLOSE_FORMAT_H
+#define PHYSIORATE_DISCLOSE_FORMAT_H
+
+#include <cstdint>
+#include <string>
+
+#include "rhythm.h"
+
+namespace disclose {
+
+// numerator / denominator with `decimals` decimals, rounded half up;
+// both non-negative.
+std::string decimal(int64_t numerator, int64_t denominator, int decimals);
+
+// Microseconds as seconds with two decimals.
+std::string seconds(Micros t);
+
+// A range "a" or "a to b".
+std::string range(int64_t lowest, int64_t highest);
+
+} // namespace disclose
+
+#endif

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// physiorate-disclose: the disclosure of the library's behaviour as a rate
+// meter, generated from the built library.
+#include <exception>
+#include <iostream>
+
+#include "command_line.h"
+#include "output_directory.h"
+#include "physiorate.h"
+#include "session.h"
+
+int main(int argc, char **argv) {
+  using namespace disclose;
+  try {
+    const Command command =
+        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (command.kind == Command::Kind::help) {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (command.kind == Command::Kind::version) {
+      std::cout << "physiorate-disclose " << PHYSIORATE_VERSION_STRING << "\n";
+      return 0;
+    }
+    write_directory(command.output_directory, disclosure(command.settings));
+    return 0;
+  } catch (const UsageError &e) {
+    std::cerr << "physiorate-disclose: " << e.what()
+              << "\ntry physiorate-disclose --help\n";
+    return 1;
+  } catch (const replay::InputError &e) {
+    std::cerr << "physiorate-disclose: " << e.what() << "\n";
+    return 1;
+  } catch (const OutputError &e) {
+    std::cerr << "physiorate-disclose: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception &e) {
+    std::cerr << "physiorate-disclose: " << e.what() << "\n";
+    return 2;
+  }
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// Real recordings: the beats of a WFDB annotation file as trigger marks on
+// a channel, and the displayed rate compared once a second with the rate
+// of the reference beats themselves: 60 times the number of intervals
+// that ended in the last ten seconds, divided by their span.
+//
+// What it does not do: it decodes no file itself; the replay tool's reader
+// does, and its errors pass through unchanged.
+#ifndef PHYSIORATE_DISCLOSE_RECORDINGS_H
+#define PHYSIORATE_DISCLOSE_RECORDINGS_H
+
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace disclose {
+
+constexpr int kReferenceSeconds = 10;
+constexpr int kReferenceMarks = 3; // fewer in the last ten seconds: none
+
+struct Recording {
+  std::string path; // as given on the command line
+  Channel channel;
+};
+
+struct RecordingRow {
+  Recording recording;
+  int seconds;            // length of the record, whole seconds
+  int compared;           // seconds with both a reference and a displayed rate
+  int agreeing;           // within 5 per minute or 10% of the reference
+  double mean_difference; // mean absolute difference, per minute
+};
+
+// The reference rate at sample `at` from the marks before it, or 0.
+double reference_rate(const std::vector<int64_t> &marks, int64_t at,
+                      unsigned fs);
+
+RecordingRow compare_recording(const Recording &recording);
+
+} // namespace disclose
+
+#endif

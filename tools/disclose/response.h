@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// Response time to a step in rate.  The change is the beat that ends the
+// last interval at the old rate; the following intervals are at the new
+// rate.  The time is from that beat to the first once-a-second display
+// that meets a criterion, over changes at every twentieth of a second
+// relative to the display's updates, given as least, mean and most.
+#ifndef PHYSIORATE_DISCLOSE_RESPONSE_H
+#define PHYSIORATE_DISCLOSE_RESPONSE_H
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host.h"
+
+namespace disclose {
+
+enum class Criterion { past37, past63, within10percent, within5, exact };
+constexpr std::array<Criterion, 5> kCriteria = {
+    Criterion::past37, Criterion::past63, Criterion::within10percent,
+    Criterion::within5, Criterion::exact};
+const char *criterion_text(Criterion criterion);
+
+// Does the display `shown` meet the criterion for a step from -> to?
+bool meets(Criterion criterion, int from, int to, int shown);
+
+constexpr int kPhases = 20;
+
+struct Spread {
+  Micros least;
+  Micros mean;
+  Micros most;
+};
+
+struct StepResponse {
+  Channel channel;
+  int from;
+  int to;
+  std::array<std::optional<Spread>, kCriteria.size()> times; // empty: never
+  Trace example; // the change at a display update (phase 0)
+  Micros example_change;
+};
+
+// The moment of the change for phase `phase` of kPhases.
+Micros change_time(Channel channel, int phase);
+
+// Beats for the step with its change at `change`.
+Beats step_rhythm(Channel channel, int from, int to, Micros change);
+
+// Time from `change` to the first display meeting the criterion.
+std::optional<Micros> response_time(const Trace &trace, Micros change,
+                                    Criterion criterion, int from, int to);
+
+StepResponse step_response(Channel channel, int from, int to);
+
+} // namespace disclose
+
+#endif

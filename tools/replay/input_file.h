@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// Opening of every input file, in one place: a name that does not open, or
+// that names a directory, is refused here with a message naming it, and a
+// binary input is read whole only up to a size limit.
+#ifndef PHYSIORATE_REPLAY_INPUT_FILE_H
+#define PHYSIORATE_REPLAY_INPUT_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace replay {
+
+// The file opened for reading; throws InputError.
+std::unique_ptr<std::istream> open_input(const std::string &path);
+
+// The whole file, or InputError when it holds more than `limit` bytes (a
+// device that never ends included).
+std::vector<uint8_t> read_bytes(const std::string &path, std::size_t limit);
+
+} // namespace replay
+
+#endif
