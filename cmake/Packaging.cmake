@@ -4,8 +4,8 @@
 #   Linux    physiorate-VERSION-Linux.tar.gz (the installed tree), and the
 #            Debian packages libphysiorate1 (runtime), libphysiorate-dev
 #            (development) and physiorate-tools (tools)
-#   Windows  the zips, set up in cmake/PackagingWindows.cmake where present
-# and a SHA256SUMS file beside the packages.  Included last, after every
+# and a SHA256SUMS file beside the packages.  A Windows build makes its
+# zip through cmake/PackagingWindows.cmake instead.  Included last, after every
 # install() rule: a component installed after include(CPack) would be
 # missing from its package without a word.
 set(CPACK_PACKAGE_NAME physiorate)
@@ -28,10 +28,6 @@ set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
 set(CPACK_COMPONENT_TOOLS_DISPLAY_NAME "Host programs")
 set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
 
-if(WIN32)
-  include(${PROJECT_SOURCE_DIR}/cmake/PackagingWindows.cmake OPTIONAL)
-else()
-  include(${PROJECT_SOURCE_DIR}/cmake/PackagingDebian.cmake)
-endif()
+include(${PROJECT_SOURCE_DIR}/cmake/PackagingDebian.cmake)
 
 include(CPack)

@@ -36,7 +36,7 @@ The host calls it once per signal sample with the sample's status word, or
 once per interval between two trigger marks.
 .
 This package holds the shared library libphysiorate.so.1: six C functions,
-no heap, no threads, no I/O, nothing needed at run time but libc.")
+no heap, no threads, no I/O, and no other library needed at run time.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${physiorate_deb_development})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
@@ -68,7 +68,9 @@ pulse rate and respiration rate per minute for a patient-monitoring host.
 This package holds physiorate-replay, a monitoring host that drives the
 library sample by sample through its exported functions, from a simulated
 session or from recorded streams, trigger times or PhysioNet annotation
-files, and writes the rates as a table, CSV and an SVG chart.")
+files, and writes the rates as a table, CSV and an SVG chart; and
+physiorate-disclose, which writes the report of how the rate meter
+behaves (averaging, response to a change of rate, irregular rhythm).")
 
 # A library package: its shlibs file from the SONAME, a symbols file with
 # the six exported functions, and the ldconfig trigger.

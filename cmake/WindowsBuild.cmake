@@ -1,34 +1,40 @@
 # SPDX-License-Identifier: MIT
 #
-# From a Linux build: cross-builds physiorate.dll, its import libraries and
-# its test hosts with MinGW-w64 for each Windows architecture, x64 into
-# <build>/windows-x64 and 32-bit x86 into <build>/windows-x86, and registers
-# per architecture the tests that check the DLL's tables, its version
-# resource and its import libraries, and that run the hosts under Wine (the
-# 64-bit loader for x64, the 32-bit one for x86).  Where a tool of an
-# architecture is missing, its tests are registered as skipped, with the
-# reason.
+# From a Linux build: cross-builds physiorate.dll, its import libraries, its
+# test hosts and its zip with MinGW-w64 for each Windows architecture, x64
+# into <build>/windows-x64 and 32-bit x86 into <build>/windows-x86, the zips
+# into <build>/packages, and registers per architecture the tests that
+# check the DLL's tables, its version resource and its import libraries,
+# that run the hosts under Wine (the 64-bit loader for x64, the 32-bit one
+# for x86), and that check the zip and build and run a host from it alone.
+# Where a tool of an architecture is missing, its tests are registered as
+# skipped, with the reason.
 include(ExternalProject)
 
 find_program(PHYSIORATE_LLVM_NM NAMES llvm-nm llvm-nm-14)
 find_program(PHYSIORATE_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
 find_program(PHYSIORATE_WRESTOOL wrestool)
+find_program(PHYSIORATE_UNZIP unzip)
+set(physiorate_packages ${CMAKE_BINARY_DIR}/packages)
 
 # physiorate_windows(ARCH TRIPLET TOOLCHAIN WINE DEBIAN_PACKAGES)
 function(physiorate_windows arch triplet toolchain wine packages)
   find_program(PHYSIORATE_MINGW_CXX_${arch} ${triplet}-g++-win32)
+  find_program(PHYSIORATE_MINGW_CC_${arch} ${triplet}-gcc-win32)
   find_program(PHYSIORATE_MINGW_OBJDUMP_${arch} ${triplet}-objdump)
   find_program(PHYSIORATE_WINE_${arch} ${wine} PATHS /usr/lib/wine NO_DEFAULT_PATH)
   set(cxx ${PHYSIORATE_MINGW_CXX_${arch}})
+  set(cc ${PHYSIORATE_MINGW_CC_${arch}})
   set(objdump ${PHYSIORATE_MINGW_OBJDUMP_${arch}})
   set(wine_path ${PHYSIORATE_WINE_${arch}})
   set(dir ${CMAKE_BINARY_DIR}/windows-${arch})
   set(tests windows_dll_tables_${arch} windows_version_resource_${arch}
-    windows_import_libraries_${arch} windows_hosts_under_wine_${arch})
+    windows_import_libraries_${arch} windows_hosts_under_wine_${arch}
+    windows_zip_${arch})
 
-  if(NOT (cxx AND objdump AND wine_path AND PHYSIORATE_LLVM_NM
-          AND PHYSIORATE_LLVM_DLLTOOL AND PHYSIORATE_WRESTOOL))
-    set(reason "the ${arch} Windows checks need ${triplet}-g++-win32, ${triplet}-objdump, /usr/lib/wine/${wine}, llvm-nm, llvm-dlltool and wrestool (Debian: ${packages}, llvm, icoutils)")
+  if(NOT (cxx AND cc AND objdump AND wine_path AND PHYSIORATE_LLVM_NM
+          AND PHYSIORATE_LLVM_DLLTOOL AND PHYSIORATE_WRESTOOL AND PHYSIORATE_UNZIP))
+    set(reason "the ${arch} Windows checks need ${triplet}-g++-win32, ${triplet}-objdump, /usr/lib/wine/${wine}, llvm-nm, llvm-dlltool, wrestool and unzip (Debian: ${packages}, llvm, icoutils, unzip)")
     message(STATUS "Skipping the ${arch} Windows DLL tests: ${reason}")
     foreach(t IN LISTS tests)
       add_test(NAME ${t} COMMAND sh -c "echo 'skipped: ${reason}'; exit 77")
@@ -46,8 +52,16 @@ function(physiorate_windows arch triplet toolchain wine packages)
       -DBUILD_TESTING=OFF
       -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
       -DPHYSIORATE_BUILD_WINDOWS_HOST=ON
+      -DPHYSIORATE_PACKAGE_DIR=${physiorate_packages}
+      -DPHYSIORATE_PACKAGE_CHECKSUMS_ELSEWHERE=ON
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
+  ExternalProject_Add_Step(physiorate_windows_${arch} zip
+    COMMAND ${CMAKE_CPACK_COMMAND} --config ${dir}/CPackConfig.cmake
+    WORKING_DIRECTORY ${dir}
+    DEPENDEES build
+    ALWAYS ON
+    COMMENT "Windows ${arch} zip")
 
   set(here ${PROJECT_SOURCE_DIR}/tests/windows)
   add_test(NAME windows_dll_tables_${arch}
@@ -61,7 +75,12 @@ function(physiorate_windows arch triplet toolchain wine packages)
   add_test(NAME windows_hosts_under_wine_${arch}
     COMMAND ${here}/run_under_wine.sh ${wine_path} ${dir}/windows_host.exe
       ${dir}/linked_host_mingw.exe ${dir}/linked_host_msvc_lib.exe)
-  set_tests_properties(windows_hosts_under_wine_${arch} PROPERTIES TIMEOUT 300)
+  add_test(NAME windows_zip_${arch}
+    COMMAND ${here}/check_zip.sh
+      ${physiorate_packages}/physiorate-${PROJECT_VERSION}-windows-${arch}.zip
+      ${PROJECT_SOURCE_DIR} ${objdump} ${cc} ${wine_path})
+  set_tests_properties(windows_hosts_under_wine_${arch} windows_zip_${arch}
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 physiorate_windows(x64 x86_64-w64-mingw32 mingw-w64-x86_64.cmake wine64

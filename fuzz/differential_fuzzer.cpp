@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../tests/model/differential.h"
+#include "model/differential.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const model::Outcome outcome = model::run_differential(data, size);

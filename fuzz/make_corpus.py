@@ -2,9 +2,12 @@
 """Writes the fuzz target's seed corpus: characteristic streams, each a
 program in the byte code of the differential interpreter.
 
-Operation byte: kind * 3 + channel (0 HR, 1 PR, 2 RR).  Kinds: 0, 1 gap;
-2 rhythm; 3 short or long gap; 4 any status and reset word; 5 reset bit;
-6 direct estimator call; 7 gate edges or consecutive marks.
+Operation byte: kind * 3 + channel (0 HR, 1 PR, 2 RR), the kind read
+modulo 16.  Kinds: 0, 1 gap; 2 rhythm; 3 short or long gap; 4 any status
+and reset word; 5 reset bit; 6 direct estimator call; 7 gate edges or
+consecutive marks; 13 a gap of k * 65536 samples plus an interval; 8 to 12,
+14 and 15 a run of direct estimator calls.  Multi-byte values are
+little-endian and read in the order they are written here.
 Run from this folder: python3 make_corpus.py
 """
 import os
@@ -36,11 +39,25 @@ def single(channel, status, reset_index):
 
 
 def direct(channel, interval, reset_index):
-    return bytes([6 * 3 + channel, 0]) + struct.pack("<I", interval) + bytes([reset_index])
+    # kind byte 3: the interval as a whole 32-bit word
+    return bytes([6 * 3 + channel, 3]) + struct.pack("<I", interval) + bytes([reset_index])
+
+
+def direct_run(channel, calls, interval, spread, seed):
+    # calls - 1, the interval, spread * 256 / 64 of it, the jitter's seed
+    return (bytes([8 * 3 + channel]) + struct.pack("<H", calls - 1)
+            + gap16(channel, interval) + bytes([spread]) + struct.pack("<I", seed))
+
+
+def multiple_gap(channel, k, rest, noise=0):
+    # a gap of k * 65536 + rest samples (k 1 or 2)
+    return bytes([13 * 3 + channel, k]) + gap16(channel, rest) + struct.pack("<I", noise)
 
 
 def edge(channel, kind):
-    return bytes([7 * 3 + channel, kind])
+    # kinds 0 to 3 are gaps at the edges and read a status word of noise;
+    # 4 to 7 direct calls; 8 and 9 a count and a status word per mark follow
+    return bytes([7 * 3 + channel, kind]) + (bytes(4) if kind < 4 else b"")
 
 
 SEEDS = {
@@ -63,6 +80,12 @@ SEEDS = {
     + direct(RR, 300, 7) + rhythm(RR, 300, 4) + direct(PR, 200, 8),
     "gate_edges": rhythm(HR, 501, 6) + edge(HR, 2) + edge(HR, 3) + rhythm(HR, 500, 4)
     + edge(HR, 0) + edge(HR, 1) + edge(PR, 5) + edge(RR, 9) + bytes([3]),
+    "direct_runs": direct_run(HR, 1000, 500, 20, 0x2026) + direct_run(PR, 1000, 200, 30, 7)
+    + direct_run(RR, 1000, 300, 40, 0xBEEF),
+    "multiples_of_65536": rhythm(HR, 500, 6) + multiple_gap(HR, 1, 300) + rhythm(HR, 500, 3)
+    + multiple_gap(HR, 2, 350) + rhythm(HR, 500, 3) + rhythm(RR, 300, 6)
+    + multiple_gap(RR, 1, 330) + rhythm(RR, 300, 4) + rhythm(PR, 200, 6)
+    + multiple_gap(PR, 2, 120) + rhythm(PR, 200, 3),
 }
 
 if __name__ == "__main__":

@@ -50,6 +50,20 @@ template <typename Averager> Averager fresh_after_reset() {
 
 enum class Channel { HR, PR };
 
+// The one place that picks the averager type of a table row: a fresh
+// averager of the channel, reset, fed `prefix` unchecked, then `intervals`.
+Outcome run_after_reset(Channel channel, const std::vector<uint32_t> &prefix,
+                        const std::vector<uint32_t> &intervals) {
+  if (channel == Channel::HR) {
+    auto averager = fresh_after_reset<HeartRateAverager>();
+    run(averager, prefix);
+    return run(averager, intervals);
+  }
+  auto averager = fresh_after_reset<PulseRateAverager>();
+  run(averager, prefix);
+  return run(averager, intervals);
+}
+
 // --- steady input ---------------------------------------------------------
 
 struct Steady {
@@ -63,15 +77,7 @@ class SteadyInput : public ::testing::TestWithParam<Steady> {};
 
 TEST_P(SteadyInput, SettlesToRateAndWindowLength) {
   const Steady c = GetParam();
-  const std::vector<uint32_t> intervals = repeat(c.interval, 40);
-  Outcome r;
-  if (c.channel == Channel::HR) {
-    auto averager = fresh_after_reset<HeartRateAverager>();
-    r = run(averager, intervals);
-  } else {
-    auto averager = fresh_after_reset<PulseRateAverager>();
-    r = run(averager, intervals);
-  }
+  const Outcome r = run_after_reset(c.channel, {}, repeat(c.interval, 40));
   std::vector<uint32_t> expected(40, c.output);
   expected[0] = expected[1] = 0;
   EXPECT_EQ(r.outputs, expected);
@@ -124,16 +130,7 @@ class Sequences : public ::testing::TestWithParam<Sequence> {};
 
 TEST_P(Sequences, GiveTheListedOutputs) {
   const Sequence &c = GetParam();
-  Outcome r;
-  if (c.channel == Channel::HR) {
-    auto averager = fresh_after_reset<HeartRateAverager>();
-    run(averager, c.prefix);
-    r = run(averager, c.intervals);
-  } else {
-    auto averager = fresh_after_reset<PulseRateAverager>();
-    run(averager, c.prefix);
-    r = run(averager, c.intervals);
-  }
+  const Outcome r = run_after_reset(c.channel, c.prefix, c.intervals);
   EXPECT_EQ(r.outputs, c.outputs);
   if (!c.fills.empty()) {
     EXPECT_EQ(r.fills, c.fills);
@@ -220,6 +217,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 60},
                  {}}),
     test::ByName());
+
+// --- the median of three arrival orders ------------------------------------
+
+// Three in-range intervals short < middle < long with short below half the
+// middle and long above twice it: gated against the true median (the
+// middle), the third interval is rejected below, accepted or rejected above
+// by which of the three it is, and the median of any other pick changes one
+// of the six orders' verdicts, so each compare-exchange of the sort is
+// needed.
+template <typename Averager> struct GateTriple;
+template <> struct GateTriple<HeartRateAverager> {
+  static constexpr uint16_t kShort = 150, kMiddle = 400, kLong = 1000;
+};
+template <> struct GateTriple<PulseRateAverager> {
+  static constexpr uint16_t kShort = 60, kMiddle = 160, kLong = 400;
+};
+
+template <typename Averager> class MedianGate : public ::testing::Test {};
+using BothAveragers = ::testing::Types<HeartRateAverager, PulseRateAverager>;
+TYPED_TEST_SUITE(MedianGate, BothAveragers);
+
+TYPED_TEST(MedianGate, AllSixArrivalOrdersOfThreeIntervals) {
+  using T = GateTriple<TypeParam>;
+  static_assert(T::kShort < T::kMiddle / 2 && T::kLong > 2 * T::kMiddle);
+  struct Order {
+    uint16_t first, second, third;
+    Verdict verdict;
+  };
+  const Order orders[] = {
+      {T::kShort, T::kMiddle, T::kLong, Verdict::median_gate_above},
+      {T::kShort, T::kLong, T::kMiddle, Verdict::accepted},
+      {T::kMiddle, T::kShort, T::kLong, Verdict::median_gate_above},
+      {T::kMiddle, T::kLong, T::kShort, Verdict::median_gate_below},
+      {T::kLong, T::kShort, T::kMiddle, Verdict::accepted},
+      {T::kLong, T::kMiddle, T::kShort, Verdict::median_gate_below}};
+  for (const Order &o : orders) {
+    auto averager = fresh_after_reset<TypeParam>();
+    ASSERT_EQ(averager.calc(o.first, 0), 0);
+    ASSERT_EQ(averager.calc(o.second, 0), 0);
+    const auto answer = averager.screen(o.third, 0);
+    const uint16_t rate =
+        o.verdict == Verdict::accepted ? TypeParam::kScale / T::kMiddle : 0;
+    EXPECT_EQ(answer.verdict, o.verdict)
+        << o.first << ", " << o.second << ", " << o.third;
+    EXPECT_EQ(answer.rate, rate)
+        << o.first << ", " << o.second << ", " << o.third;
+  }
+}
 
 // --- states ---------------------------------------------------------------
 

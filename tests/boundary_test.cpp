@@ -1,13 +1,16 @@
 // The library boundary through the exported functions: resets, the two
 // routes into one channel, channel independence, and argument widths as a
 // host in another language passes them (wider integers, upper bits set).
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "boundary/export_types.h"
+#include "frontend/trigger_counter.h"
+#include "model/wide_exports.h"
 #include "physiorate.h"
 #include "stream.h"
 
@@ -16,42 +19,67 @@ namespace {
 
 using test::Stream;
 
-// The exported functions as a host with 32-bit integers declares them.
-using Wide = uint32_t (*)(uint32_t, uint32_t);
-using WideSigned = int32_t (*)(uint32_t, uint32_t);
+// The public header declares exactly the prototypes of its documentation,
+// whatever calling-convention macro it may put in them.
+#ifndef PHYSIORATE_CALL
+#define PHYSIORATE_CALL
+#endif
+using Estimator16 = uint16_t(PHYSIORATE_CALL *)(uint16_t, uint8_t);
+using Estimator32 = int32_t(PHYSIORATE_CALL *)(uint16_t, uint8_t);
+using FrontEnd32 = int32_t(PHYSIORATE_CALL *)(uint16_t, uint16_t);
+static_assert(std::is_same_v<decltype(&CalcHR), Estimator16>);
+static_assert(std::is_same_v<decltype(&CalcPR), Estimator16>);
+static_assert(std::is_same_v<decltype(&CalcRR), Estimator32>);
+static_assert(std::is_same_v<decltype(&MRI_HR_Cal), FrontEnd32>);
+static_assert(std::is_same_v<decltype(&MRI_PR_Cal), FrontEnd32>);
+static_assert(std::is_same_v<decltype(&MRI_RR_Cal), FrontEnd32>);
 
-template <typename Function> Function wide(const char *name) {
-  void *symbol = dlsym(RTLD_DEFAULT, name);
-  EXPECT_NE(symbol, nullptr) << name;
-  Function function = nullptr;
-  static_assert(sizeof function == sizeof symbol);
-  __builtin_memcpy(&function, &symbol, sizeof function);
-  return function;
+// The library's status bits are the ones the header gives hosts.
+static_assert(TRIGGER_BIT == PHYSIORATE_TRIGGER_BIT &&
+              RESET_BIT == PHYSIORATE_RESET_BIT);
+
+// The exported functions as a host with 32-bit integers declares them,
+// looked up at run time with the types of their definitions.
+using Wide = UnsignedExport;
+using WideSigned = SignedExport;
+const model::WideExports &wide = model::wide_exports();
+
+struct Export {
+  const char *name;
+  bool front_end;
+  int64_t (*call)(uint32_t, uint32_t);
+};
+
+template <auto Member> int64_t call_wide(uint32_t first, uint32_t reset) {
+  return (model::wide_exports().*Member)(first, reset);
 }
 
-const char *const kAll[] = {"CalcHR",     "CalcPR",     "CalcRR",
-                            "MRI_HR_Cal", "MRI_PR_Cal", "MRI_RR_Cal"};
+const Export kAll[] = {
+    {"CalcHR", false, call_wide<&model::WideExports::CalcHR>},
+    {"CalcPR", false, call_wide<&model::WideExports::CalcPR>},
+    {"CalcRR", false, call_wide<&model::WideExports::CalcRR>},
+    {"MRI_HR_Cal", true, call_wide<&model::WideExports::MRI_HR_Cal>},
+    {"MRI_PR_Cal", true, call_wide<&model::WideExports::MRI_PR_Cal>},
+    {"MRI_RR_Cal", true, call_wide<&model::WideExports::MRI_RR_Cal>}};
 
 // --- resets ---------------------------------------------------------------
 
 TEST(Boundary, EveryResetCallReturnsZeroWhateverItsFirstArgument) {
-  for (const char *name : kAll) {
-    const Wide function = wide<Wide>(name);
-    const bool front_end = name[0] == 'M';
+  for (const Export &e : kAll) {
     // Bring the channel to a rate first, so that 0 is not just the default.
     for (int i = 0; i < 8; ++i) {
-      if (front_end) {
+      if (e.front_end) {
         for (int s = 0; s < 299; ++s) {
-          function(0, 0);
+          e.call(0, 0);
         }
-        function(0x8000, 0);
+        e.call(0x8000, 0);
       } else {
-        function(300, 0);
+        e.call(300, 0);
       }
     }
-    ASSERT_NE(function(front_end ? 0 : 300, 0), 0U) << name;
+    ASSERT_NE(e.call(e.front_end ? 0 : 300, 0), 0) << e.name;
     for (const uint32_t first : {0U, 300U, 0x8000U, 0xFFFFU, 0xFFFFFFFFU}) {
-      EXPECT_EQ(function(first, 1), 0U) << name << " " << first;
+      EXPECT_EQ(e.call(first, 1), 0) << e.name << " " << first;
     }
   }
 }
@@ -161,10 +189,98 @@ TEST(Boundary, InterleavedChannelsGiveTheirSoloResults) {
   }
 }
 
+// --- literal scripts through the exported functions -----------------------
+
+enum class Fn { CalcHR, CalcPR, CalcRR, MRI_HR_Cal, MRI_PR_Cal, MRI_RR_Cal };
+
+int32_t invoke(Fn fn, uint16_t first, uint16_t reset) {
+  const auto reset8 = static_cast<uint8_t>(reset & 0xFFU);
+  switch (fn) {
+  case Fn::CalcHR:
+    return CalcHR(first, reset8);
+  case Fn::CalcPR:
+    return CalcPR(first, reset8);
+  case Fn::CalcRR:
+    return CalcRR(first, reset8);
+  case Fn::MRI_HR_Cal:
+    return MRI_HR_Cal(first, reset);
+  case Fn::MRI_PR_Cal:
+    return MRI_PR_Cal(first, reset);
+  case Fn::MRI_RR_Cal:
+    return MRI_RR_Cal(first, reset);
+  }
+  return -1;
+}
+
+struct Step {
+  Fn fn;
+  uint16_t first;
+  uint16_t reset;
+  int32_t expected;
+};
+
+struct Script {
+  const char *name;
+  std::vector<Step> steps; // from load
+};
+
+class Scripts : public ::testing::TestWithParam<Script> {};
+
+TEST_P(Scripts, GiveTheListedResults) {
+  int index = 0;
+  for (const Step &step : GetParam().steps) {
+    EXPECT_EQ(invoke(step.fn, step.first, step.reset), step.expected)
+        << "step " << index;
+    ++index;
+  }
+}
+
+// Cases that a random program meets only by chance: bit 7 alone as an
+// estimator reset; a front-end reset that must clear what direct calls
+// built although the front end never saw a mark; truncation where the
+// quotient lies just below the next integer (30000 / 790 = 37.97,
+// 60000 / 1579 = 37.99, 6000 / 353 = 16.99).
+INSTANTIATE_TEST_SUITE_P(
+    Literal, Scripts,
+    ::testing::Values(Script{"EstimatorResetBit7Alone",
+                             {{Fn::CalcHR, 500, 0, 0},
+                              {Fn::CalcHR, 500, 0, 0},
+                              {Fn::CalcHR, 500, 0, 60},
+                              {Fn::CalcHR, 0, 0x80, 0},
+                              {Fn::CalcHR, 500, 0, 0}}},
+                      Script{"FrontEndResetClearsDirectHistoryHR",
+                             {{Fn::CalcHR, 500, 0, 0},
+                              {Fn::CalcHR, 500, 0, 0},
+                              {Fn::CalcHR, 500, 0, 60},
+                              {Fn::MRI_HR_Cal, 0, 1, 0},
+                              {Fn::CalcHR, 500, 0, 0}}},
+                      Script{"FrontEndResetClearsDirectHistoryPR",
+                             {{Fn::CalcPR, 200, 0, 0},
+                              {Fn::CalcPR, 200, 0, 0},
+                              {Fn::CalcPR, 200, 0, 60},
+                              {Fn::MRI_PR_Cal, 0, 1, 0},
+                              {Fn::CalcPR, 200, 0, 0}}},
+                      Script{"FrontEndResetClearsDirectHistoryRR",
+                             {{Fn::CalcRR, 300, 0, 0},
+                              {Fn::CalcRR, 300, 0, 0},
+                              {Fn::MRI_RR_Cal, 0, 1, 0},
+                              {Fn::CalcRR, 300, 0, 0}}},
+                      Script{"ScaleTruncatesJustBelow38",
+                             {{Fn::CalcHR, 0, 1, 0},
+                              {Fn::CalcHR, 789, 0, 0},
+                              {Fn::CalcHR, 790, 0, 0},
+                              {Fn::CalcHR, 790, 0, 37},
+                              {Fn::CalcHR, 789, 0, 37}}},
+                      Script{"BreathRatesTruncateJustBelow17",
+                             {{Fn::CalcRR, 353, 0, 0},
+                              {Fn::CalcRR, 353, 0, 0},
+                              {Fn::CalcRR, 353, 0, 16}}}),
+    test::ByName());
+
 // --- argument widths ------------------------------------------------------
 
 TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
-  const Wide calc_hr = wide<Wide>("CalcHR");
+  const Wide calc_hr = wide.CalcHR;
   ASSERT_EQ(calc_hr(0, 1), 0U);
   for (int i = 0; i < 4; ++i) {
     calc_hr(500, 0);
@@ -179,7 +295,7 @@ TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
   EXPECT_EQ(rates, (std::vector<uint32_t>{60, 60, 0, 0, 0, 60}))
       << "and the 16-bit rate comes back with its upper bits clear";
 
-  const WideSigned calc_rr = wide<WideSigned>("CalcRR");
+  const WideSigned calc_rr = wide.CalcRR;
   std::vector<int32_t> breaths;
   for (int i = 0; i < 3; ++i) {
     breaths.push_back(calc_rr(0x10000U | 300U, 0));
@@ -191,7 +307,7 @@ TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
   }
   EXPECT_EQ(breaths, (std::vector<int32_t>{0, 0, 20, 20, 0, 0, 0, 20}));
 
-  const Wide calc_pr = wide<Wide>("CalcPR");
+  const Wide calc_pr = wide.CalcPR;
   for (int i = 0; i < 3; ++i) {
     calc_pr(0xABCD0000U | 200U, 0x300U);
   }
@@ -199,19 +315,19 @@ TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
 }
 
 TEST(Widths, FrontEndsReadSixteenBitsOfStatusAndReset) {
-  const WideSigned rr = wide<WideSigned>("MRI_RR_Cal");
+  const WideSigned rr = wide.MRI_RR_Cal;
   ASSERT_EQ(rr(0, 1), 0);
   Stream<uint32_t> rr_stream(rr);
   ASSERT_EQ(rr_stream.every(300, 4).back(), 20);
   EXPECT_EQ(rr(0, 0x10000), 20) << "bit 16 alone is no reset";
   EXPECT_EQ(rr(0, 0x10001), 0) << "bits 16 and 0: a reset";
 
-  const WideSigned hr = wide<WideSigned>("MRI_HR_Cal");
+  const WideSigned hr = wide.MRI_HR_Cal;
   ASSERT_EQ(hr(0, 1), 0);
   Stream<uint32_t> hr_wide(hr, 0, 0x10000, 0x18000);
   EXPECT_EQ(hr_wide.every(500, 4), (std::vector<int32_t>{0, 0, 0, 60}));
 
-  const WideSigned pr = wide<WideSigned>("MRI_PR_Cal");
+  const WideSigned pr = wide.MRI_PR_Cal;
   ASSERT_EQ(pr(0, 1), 0);
   Stream<uint32_t> pr_wide(pr, 0, 0xFFFF5FFFU, 0xFFFFDFFFU);
   EXPECT_EQ(pr_wide.every(200, 4), (std::vector<int32_t>{0, 0, 0, 60}));
@@ -220,7 +336,7 @@ TEST(Widths, FrontEndsReadSixteenBitsOfStatusAndReset) {
 // A reset argument of 65536 is an ordinary sample and is counted: with it
 // inside the fourth gap, the gap is 98 samples (rate 306), not 97 (rejected).
 TEST(Widths, ResetArgumentWithZeroLowBitsIsACountedSample) {
-  const WideSigned hr = wide<WideSigned>("MRI_HR_Cal");
+  const WideSigned hr = wide.MRI_HR_Cal;
   ASSERT_EQ(hr(0, 1), 0);
   Stream<uint32_t> stream(hr);
   stream.every(98, 3);

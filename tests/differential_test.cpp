@@ -1,14 +1,23 @@
-// The library against the reference model on a few million calls of
-// pseudo-random programs from a fixed seed: the same property that the fuzz
-// target checks, on every machine and with every compiler.
+// SPDX-License-Identifier: MIT
+// The library against the reference model on pseudo-random programs from a
+// fixed seed: the same property that the fuzz target checks, on every
+// machine and with every compiler.  The run is budgeted in decisions (the
+// calls that reach an estimator's screen, a reset or a mark that hands over
+// a long gap), not in calls, since most calls are plain samples inside
+// gaps; it requires a floor of every kind on every channel it applies to
+// and prints the counts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "model/differential.h"
 
 namespace {
+
+using model::Decision;
 
 // splitmix64: a fixed seed gives the same programs everywhere.
 uint64_t next(uint64_t &state) {
@@ -18,13 +27,50 @@ uint64_t next(uint64_t &state) {
   return z ^ (z >> 31);
 }
 
-TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfCalls) {
-  constexpr uint64_t kCalls = 30'000'000;
+struct Kind {
+  Decision decision;
+  const char *name;
+  // The least count required on each channel: 0 where the decision cannot
+  // occur there (no range on RR, no triple on HR and PR), or, for the empty
+  // window, on no reset instance at all.
+  uint64_t floor[3];
+};
+
+constexpr Kind kKinds[] = {
+    {model::kAccepted, "accepted", {200000, 200000, 200000}},
+    {model::kOutOfRange, "out of range", {15000, 15000, 0}},
+    {model::kGateBelow, "median gate below", {1500, 1500, 0}},
+    {model::kGateAbove, "median gate above", {800, 800, 0}},
+    {model::kWarmUp, "warm-up", {2000, 2000, 7000}},
+    {model::kEmptyWindow, "empty window", {0, 0, 0}},
+    {model::kInconsistent, "RR inconsistent", {0, 0, 40000}},
+    {model::kImplausible, "RR implausible", {0, 0, 15000}},
+    {model::kLongGap, "long gap handed over", {20, 20, 20}},
+    {model::kArmed, "arming mark", {100, 100, 100}},
+    {model::kResetByBit, "reset by bit", {80, 80, 80}},
+    {model::kResetByArgument, "reset by argument", {30, 30, 30}},
+    {model::kDirectReset, "direct reset", {1000, 1000, 1000}},
+};
+static_assert(std::size(kKinds) == model::kDecisionKinds);
+
+uint64_t sum(const model::Tally &tally) {
+  uint64_t total = 0;
+  for (const auto &channel : tally) {
+    for (const uint64_t count : channel) {
+      total += count;
+    }
+  }
+  return total;
+}
+
+TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
+  constexpr uint64_t kDecisions = 1'500'000;
   uint64_t state = 20261222;
+  model::Tally tally = {};
   uint64_t calls = 0;
   uint64_t operations = 0;
   int programs = 0;
-  while (calls < kCalls) {
+  while (sum(tally) < kDecisions) {
     std::vector<uint8_t> program(2048);
     for (uint8_t &byte : program) {
       byte = static_cast<uint8_t>(next(state));
@@ -33,14 +79,31 @@ TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfCalls) {
         model::run_differential(program.data(), program.size());
     ASSERT_TRUE(outcome.agreed) << "program " << programs << ":\n"
                                 << outcome.report;
+    for (unsigned c = 0; c < 3; ++c) {
+      for (unsigned k = 0; k < model::kDecisionKinds; ++k) {
+        tally[c][k] += outcome.decisions[c][k];
+      }
+    }
     calls += outcome.calls;
     operations += outcome.operations;
     ++programs;
   }
-  EXPECT_GE(calls, kCalls);
-  std::printf("%d programs, %llu operations, %llu calls agreed\n", programs,
-              static_cast<unsigned long long>(operations),
-              static_cast<unsigned long long>(calls));
+  std::printf("%d programs, %llu operations, %llu calls, %llu decisions "
+              "agreed\n%-22s %9s %9s %9s\n",
+              programs, static_cast<unsigned long long>(operations),
+              static_cast<unsigned long long>(calls),
+              static_cast<unsigned long long>(sum(tally)), "decision", "HR",
+              "PR", "RR");
+  for (const Kind &kind : kKinds) {
+    std::printf("%-22s %9llu %9llu %9llu\n", kind.name,
+                static_cast<unsigned long long>(tally[0][kind.decision]),
+                static_cast<unsigned long long>(tally[1][kind.decision]),
+                static_cast<unsigned long long>(tally[2][kind.decision]));
+    for (unsigned c = 0; c < 3; ++c) {
+      EXPECT_GE(tally[c][kind.decision], kind.floor[c])
+          << kind.name << " on channel " << c;
+    }
+  }
 }
 
 } // namespace

@@ -142,34 +142,40 @@ TEST(FrontEnd, HrAndPrGiveRatesFromLoadWithoutAReset) {
 
 // --- resets in a running stream -------------------------------------------
 
-TEST(FrontEnd, ResetAndTriggerInOneWordIsAReset) {
-  MRI_HR_Cal(0, 1);
-  Stream(MRI_HR_Cal).every(500, 4);
-  EXPECT_EQ(MRI_HR_Cal(0xA000, 0), 0);
-  Stream after(MRI_HR_Cal);
-  EXPECT_EQ(after.every(500, 4), (std::vector<int32_t>{0, 0, 0, 60}))
+// A channel at its rate gets one reset call; the call and the plain sample
+// after it return 0, and the stream after it starts from its first mark.
+struct ResetCall {
+  const char *name;
+  Channel channel;
+  uint32_t gap;
+  int32_t rate;
+  uint16_t status;
+  uint16_t reset;
+};
+
+class ResetsInAStream : public ::testing::TestWithParam<ResetCall> {};
+
+TEST_P(ResetsInAStream, StartTheChannelAgainFromItsFirstMark) {
+  const ResetCall &c = GetParam();
+  ASSERT_EQ(c.channel.front_end(0, 1), 0);
+  ASSERT_EQ(Stream(c.channel.front_end).every(c.gap, 4).back(), c.rate);
+  EXPECT_EQ(c.channel.front_end(c.status, c.reset), 0);
+  EXPECT_EQ(c.channel.front_end(0, 0), 0);
+  Stream after(c.channel.front_end);
+  EXPECT_EQ(after.every(c.gap, 4), (std::vector<int32_t>{0, 0, 0, c.rate}))
       << "the channel was left waiting for its first mark";
 }
 
-TEST(FrontEnd, ResetBitAloneResets) {
-  MRI_PR_Cal(0, 1);
-  Stream(MRI_PR_Cal).every(200, 4);
-  EXPECT_EQ(MRI_PR_Cal(0x2000, 0), 0);
-  EXPECT_EQ(MRI_PR_Cal(0, 0), 0);
-  Stream after(MRI_PR_Cal);
-  EXPECT_EQ(after.every(200, 4), (std::vector<int32_t>{0, 0, 0, 60}));
-}
-
-TEST(FrontEnd, ResetArgumentResetsWhateverTheStatus) {
-  Stream rr(MRI_RR_Cal);
-  ASSERT_EQ(rr.every(300, 4).back(), 20);
-  for (const uint16_t reset : std::vector<uint16_t>{1, 256, 0x8000}) {
-    EXPECT_EQ(MRI_RR_Cal(0x8000, reset), 0) << reset;
-    EXPECT_EQ(MRI_RR_Cal(0, 0), 0) << reset;
-    Stream again(MRI_RR_Cal);
-    EXPECT_EQ(again.every(300, 4), (std::vector<int32_t>{0, 0, 0, 20}));
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResetsInAStream,
+    ::testing::Values(
+        ResetCall{"ResetAndTriggerInOneWordIsAReset", kHR, 500, 60, 0xA000, 0},
+        ResetCall{"ResetBitAloneResets", kPR, 200, 60, 0x2000, 0},
+        ResetCall{"ResetArgumentOneWithAMark", kRR, 300, 20, 0x8000, 1},
+        ResetCall{"ResetArgument256WithAMark", kRR, 300, 20, 0x8000, 256},
+        ResetCall{"ResetArgument0x8000WithAMark", kRR, 300, 20, 0x8000, 0x8000},
+        ResetCall{"FrontEndResetInPlaceOfADirectOne", kHR, 500, 60, 0, 1}),
+    test::ByName());
 
 // Of the status word only bits 15 and 13 count.
 TEST(FrontEnd, OtherStatusBitsAreIgnored) {
@@ -181,29 +187,41 @@ TEST(FrontEnd, OtherStatusBitsAreIgnored) {
 
 // --- the direct estimator route under a running front end -----------------
 
-TEST(FrontEnd, DirectEstimatorResetInArmedFallsIntoWarmUp) {
-  MRI_HR_Cal(0, 1);
-  Stream hr(MRI_HR_Cal);
-  hr.every(500, 4);
-  EXPECT_EQ(CalcHR(0, 1), 0);
-  Stream hr_after(MRI_HR_Cal, 60);
-  EXPECT_EQ(hr_after.every(500, 4), (std::vector<int32_t>{0, 0, 60, 60}));
+// A direct estimator reset leaves the front end armed: its next mark hands
+// an interval over at once, into the estimator's warm-up, while the front
+// end holds its rate.
+struct DirectReset {
+  const char *name;
+  Channel channel;
+  int32_t (*reset_estimator)();
+  uint32_t gap;
+  int32_t rate;
+  std::vector<int32_t> after;
+};
 
-  MRI_RR_Cal(0, 1);
-  Stream rr(MRI_RR_Cal);
-  rr.every(300, 4);
-  EXPECT_EQ(CalcRR(0, 1), 0);
-  Stream rr_after(MRI_RR_Cal, 20);
-  EXPECT_EQ(rr_after.every(300, 4), (std::vector<int32_t>{20, 20, 20, 20}));
+class DirectResets : public ::testing::TestWithParam<DirectReset> {};
+
+TEST_P(DirectResets, InAnArmedChannelFallIntoWarmUp) {
+  const DirectReset &c = GetParam();
+  ASSERT_EQ(c.channel.front_end(0, 1), 0);
+  Stream(c.channel.front_end).every(c.gap, 4);
+  EXPECT_EQ(c.reset_estimator(), 0);
+  Stream after(c.channel.front_end, c.rate);
+  EXPECT_EQ(after.every(c.gap, 4), c.after);
 }
 
-TEST(FrontEnd, FrontEndResetInPlaceOfADirectOneWaitsForAMark) {
-  MRI_HR_Cal(0, 1);
-  Stream(MRI_HR_Cal).every(500, 4);
-  EXPECT_EQ(MRI_HR_Cal(0, 1), 0);
-  Stream after(MRI_HR_Cal);
-  EXPECT_EQ(after.every(500, 4), (std::vector<int32_t>{0, 0, 0, 60}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, DirectResets,
+    ::testing::Values(
+        DirectReset{"HR",
+                    kHR,
+                    [] { return int32_t{CalcHR(0, 1)}; },
+                    500,
+                    60,
+                    {0, 0, 60, 60}},
+        DirectReset{
+            "RR", kRR, [] { return CalcRR(0, 1); }, 300, 20, {20, 20, 20, 20}}),
+    test::ByName());
 
 } // namespace
 } // namespace physiorate

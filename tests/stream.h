@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "physiorate.h"
+
 namespace physiorate::test {
 
-constexpr uint32_t kMark = 0x8000;
+constexpr uint32_t kMark = PHYSIORATE_TRIGGER_BIT;
 
 // A stream on one front end (the exported function, or a pointer to it with
 // wider parameters).  `held` is what the channel returned last: 0 after a

@@ -13,6 +13,9 @@
 #define PHYSIORATE_EXPORTS_H
 
 #include <cstdint>
+#include <type_traits>
+
+#include "export_types.h"
 
 #if defined(_WIN32)
 #define PHYSIORATE_EXPORT extern "C"
@@ -26,5 +29,13 @@ PHYSIORATE_EXPORT int32_t CalcRR(uint32_t interval, uint32_t reset);
 PHYSIORATE_EXPORT int32_t MRI_HR_Cal(uint32_t status, uint32_t reset);
 PHYSIORATE_EXPORT int32_t MRI_PR_Cal(uint32_t status, uint32_t reset);
 PHYSIORATE_EXPORT int32_t MRI_RR_Cal(uint32_t status, uint32_t reset);
+
+// What tests look the symbols up as.
+static_assert(std::is_same_v<decltype(&CalcHR), physiorate::UnsignedExport>);
+static_assert(std::is_same_v<decltype(&CalcPR), physiorate::UnsignedExport>);
+static_assert(std::is_same_v<decltype(&CalcRR), physiorate::SignedExport>);
+static_assert(std::is_same_v<decltype(&MRI_HR_Cal), physiorate::SignedExport>);
+static_assert(std::is_same_v<decltype(&MRI_PR_Cal), physiorate::SignedExport>);
+static_assert(std::is_same_v<decltype(&MRI_RR_Cal), physiorate::SignedExport>);
 
 #endif

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "compare_exchange.h"
 #include "verdict.h"
@@ -33,6 +34,11 @@ struct BeatIntervalAverager {
   static constexpr unsigned kHistoryLength = 16;
   static constexpr Window kResetWindowLength = 12;
 
+  // The window fill and length count up to the whole history.
+  static_assert(std::numeric_limits<Window>::max() >= kHistoryLength);
+  static_assert(kShortestInterval >= 1 &&
+                kShortestInterval <= kLongestInterval);
+
   // The front end stores every answer as the held rate: a rejected interval
   // is already answered with the previous rate here.
   static constexpr bool kAnswersWithHeldRate = true;
@@ -43,7 +49,9 @@ struct BeatIntervalAverager {
   Window rrAvr_ptr = 0;
   Window rrAvr_len = kResetWindowLength;
 
-  // The exported calculation: the screening step's answer alone.
+  // The exported calculation: the screening step's answer alone.  Not
+  // [[nodiscard]]: a call also advances the histories, and the front end
+  // resets through it without needing the 0 it returns.
   uint16_t calc(uint16_t interval, uint8_t reset) noexcept {
     return screen(interval, reset).rate;
   }
@@ -87,17 +95,22 @@ struct BeatIntervalAverager {
 
   // Rate of a window of `fill` intervals whose sum is `sum`.
   //
-  // Widths: fill <= 16 and kScale <= 30000, so the product is at most
-  // 480000 and is formed in 32 bits without overflow.  sum >= fill * the
+  // Widths: fill <= 16, so the product is at most 16 * kScale (480000 on
+  // HR) and is formed in 32 bits without overflow.  sum >= fill * the
   // shortest accepted interval, so the truncated quotient is at most
   // kScale / kShortestInterval (306 on HR, 307 on PR) and fits 16 bits.
-  static uint16_t rate(Window fill, uint32_t sum) noexcept {
+  static_assert(uint64_t{kHistoryLength} * kScale <=
+                std::numeric_limits<uint32_t>::max());
+  static_assert(kScale / kShortestInterval <=
+                std::numeric_limits<uint16_t>::max());
+  [[nodiscard]] static uint16_t rate(Window fill, uint32_t sum) noexcept {
     return static_cast<uint16_t>((kScale * uint32_t{fill}) / sum);
   }
 
   // Window length for the next accepted interval, chosen by the smaller of
   // the new rate and the one before it; all comparisons strict.
-  static Window window_length(uint16_t result, uint16_t previous) noexcept {
+  [[nodiscard]] static Window window_length(uint16_t result,
+                                            uint16_t previous) noexcept {
     const uint16_t slower = result < previous ? result : previous;
     if (slower > 149) {
       return 16;
@@ -128,7 +141,7 @@ private:
   // of the three newest in-range intervals (itself included); either bound
   // passes.  The median is taken from copies so that rrMed_buf keeps the
   // order of arrival.
-  uint16_t median_of_history() const noexcept {
+  [[nodiscard]] uint16_t median_of_history() const noexcept {
     uint16_t shortest = rrMed_buf[0];
     uint16_t median = rrMed_buf[1];
     uint16_t longest = rrMed_buf[2];
@@ -138,12 +151,13 @@ private:
     return median;
   }
 
-  static uint16_t lower_gate(uint16_t median) noexcept {
+  [[nodiscard]] static uint16_t lower_gate(uint16_t median) noexcept {
     return static_cast<uint16_t>(median >> 1U);
   }
 
   // median <= kLongestInterval, so twice it fits 16 bits.
-  static uint16_t upper_gate(uint16_t median) noexcept {
+  static_assert(2U * kLongestInterval <= std::numeric_limits<uint16_t>::max());
+  [[nodiscard]] static uint16_t upper_gate(uint16_t median) noexcept {
     return static_cast<uint16_t>(median * 2U);
   }
 
@@ -158,8 +172,11 @@ private:
     rrAvr_ptr = grown >= rrAvr_len ? rrAvr_len : static_cast<Window>(grown);
   }
 
-  // Sum of the rrAvr_ptr newest entries: at most 16 * 1200 = 19200.
-  uint32_t window_sum() const noexcept {
+  // Sum of the rrAvr_ptr newest entries: at most 16 * kLongestInterval
+  // (19200 on HR), far inside 32 bits.
+  static_assert(uint64_t{kHistoryLength} * kLongestInterval <=
+                std::numeric_limits<uint32_t>::max());
+  [[nodiscard]] uint32_t window_sum() const noexcept {
     uint32_t sum = 0;
     for (unsigned i = kHistoryLength - rrAvr_ptr; i < kHistoryLength; ++i) {
       sum += rrAvr_buf[i];

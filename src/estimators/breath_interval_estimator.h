@@ -13,6 +13,7 @@
 #define PHYSIORATE_BREATH_INTERVAL_ESTIMATOR_H
 
 #include <cstdint>
+#include <limits>
 
 #include "compare_exchange.h"
 #include "verdict.h"
@@ -34,15 +35,23 @@ struct BreathIntervalEstimator {
   uint16_t mid_rr = 0;
   uint16_t new_rr = 0;
 
-  // The exported calculation: the screening step's answer alone.
+  // The exported calculation: the screening step's answer alone.  Not
+  // [[nodiscard]]: a call also advances the histories, and the front end
+  // resets through it without needing the 0 it returns.
   int32_t calc(uint16_t interval, uint8_t reset) noexcept {
     return screen(interval, reset).rate;
   }
 
   // Widths: every working value is signed 32-bit.  The intervals are 1 to
   // 65535 once the zero screen has passed, so every divisor is at least 1;
-  // each rate is 0 to 6000 and their sum at most 18000.  All divisions
-  // truncate towards zero on non-negative values.
+  // each rate is 0 to kScale (6000) and their sum at most 3 * kScale; a
+  // rate plus the tolerance is at most kScale + kScale / kToleranceDivisor.
+  // All divisions truncate towards zero on non-negative values.
+  static_assert(int64_t{3} * kScale <= std::numeric_limits<int32_t>::max());
+  static_assert(int64_t{kScale} + kScale / kToleranceDivisor +
+                    kSmallestTolerance <=
+                std::numeric_limits<int32_t>::max());
+  static_assert(kToleranceDivisor > 0);
   // Inlined into each caller, as the calculation was before it returned a
   // verdict: out of line, the call and the struct return cost every mark
   // several instructions more.

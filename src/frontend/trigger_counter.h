@@ -6,9 +6,13 @@
 // reset.  The first mark after load or a reset only arms the channel.
 //
 // A count never wraps: it stops at the largest value of its width, and an
-// interval longer than 65535 samples is handed over as 65535, which every
-// estimator rejects, so that a long loss of signal keeps the held rate
-// instead of posing as a short interval.
+// interval longer than 65535 samples is handed over as 65535, so that a long
+// loss of signal never poses as a short interval.  The beat averagers reject
+// 65535 as out of range and the held rate stays.  The breath estimator has
+// no range: 65535 enters its window like any interval, its rate of 0 makes
+// the triple inconsistent (or its mean implausible), and so the mark that
+// hands it over and the next two give no breath rate; the RR front end keeps
+// its held rate over all three.
 //
 // What it does not do: it knows no clock or sample rate, and it never
 // times out a held rate; marking a rate as stale is the host's business.
@@ -75,6 +79,10 @@ private:
     const Count next = static_cast<Count>(count + 1U);
     return static_cast<Count>(next - (next < count ? 1U : 0U));
   }
+
+  static_assert(kLongestInterval == std::numeric_limits<uint16_t>::max());
+  static_assert(std::numeric_limits<Count>::max() >= kLongestInterval,
+                "a count must reach the longest interval before it stops");
 
   uint16_t interval() const noexcept {
     if constexpr (sizeof(Count) > sizeof(uint16_t)) {

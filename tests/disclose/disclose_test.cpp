@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "artefacts.h"
 #include "facts.h"
 #include "irregular.h"
+#include "recordings.h"
 #include "report.h"
 #include "response.h"
 #include "signal_loss.h"
@@ -330,7 +332,8 @@ TEST(Artefacts, CleanRhythmStaysWithinItsOwnVariation) {
   // Every interval within 800 ms +- 3%: any window mean gives 60000 / 824
   // to 60000 / 776, so 72 to 77 shown.
   for (const Channel c : {Channel::HR, Channel::PR}) {
-    const ArtefactRow &clean = row_of(artefacts(c, 5), Artefact::none);
+    const std::vector<ArtefactRow> rows = artefacts(c, 5);
+    const ArtefactRow &clean = row_of(rows, Artefact::none);
     EXPECT_LE(clean.largest_error, 3);
     EXPECT_EQ(clean.off, 0);
   }
@@ -338,7 +341,8 @@ TEST(Artefacts, CleanRhythmStaysWithinItsOwnVariation) {
 
 TEST(Artefacts, TallTWaveDoublesTheRateAndRecoversAsTheWindowRefills) {
   for (const Channel c : {Channel::HR, Channel::PR}) {
-    const ArtefactRow &t = row_of(artefacts(c, 5), Artefact::tall_t);
+    const std::vector<ArtefactRow> rows = artefacts(c, 5);
+    const ArtefactRow &t = row_of(rows, Artefact::tall_t);
     // Intervals of 350 and 450 ms, both within the gate of each other:
     // 150 per minute, +- 3%.  The window takes at most 16 intervals (13 s)
     // to fill with them.
@@ -379,6 +383,31 @@ TEST(SignalLoss, GapIsRejectedAndTheFirstNewRateComesAsDerived) {
     EXPECT_EQ(row.new_rate, breath ? 20 : 61);
     EXPECT_EQ(*row.time_to_new_rate, (breath ? 3 : 1) * interval_of(c.after));
   }
+}
+
+// ---------------------------------------------------------------------------
+// Section 7, where the PhysioNet files are at hand: record 100 is a steady
+// sinus rhythm with a few premature beats, where a window of 12 beats and
+// the mean rate of the last 10 s can only differ in the seconds after an
+// ectopic beat.
+
+TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
+  const std::string path =
+      std::string(PHYSIORATE_SOURCE_DIR) + "/../shared/data/physionet/100.atr";
+  if (!std::ifstream(path)) {
+    GTEST_SKIP() << path << " is not here (a clone without ../shared)";
+  }
+  const RecordingRow row = compare_recording({path, Channel::HR});
+  // 30 min 6 s of annotations; a rate from the fourth beat on.
+  EXPECT_EQ(row.seconds, 1807);
+  EXPECT_GE(row.compared, 1800);
+  EXPECT_GE(row.agreeing * 100, row.compared * 99);
+  EXPECT_LT(row.mean_difference, 1.5);
+}
+
+TEST(Recordings, MissingFileIsAnInputError) {
+  EXPECT_THROW(compare_recording({"/nonexistent/100.atr", Channel::HR}),
+               replay::InputError);
 }
 
 // ---------------------------------------------------------------------------

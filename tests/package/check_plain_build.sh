@@ -4,7 +4,7 @@
 # A packager's plain build on a machine without GoogleTest: configuring
 # with no options must say that the tests are off, and building must give
 # the library and physiorate-replay, in Release, without debug information,
-# and no tests.
+# and no tests; and `cmake --install --strip` must strip what it installs.
 # Usage: check_plain_build.sh SOURCE_DIR C_COMPILER CXX_COMPILER
 set -euo pipefail
 source=$1
@@ -32,5 +32,16 @@ fi
 tests=$(ctest --test-dir "$work/build" -N | sed -n 's/^Total Tests: //p')
 [ "$tests" = 0 ] || say "$tests tests registered, want none"
 
-[ "$fail" -eq 0 ] && echo "plain build: tests off, library and physiorate-replay in Release"
+# A stripped install: no symbol table left beside the dynamic one.
+cmake --install "$work/build" --strip --prefix "$work/prefix" >/dev/null ||
+  say "cmake --install --strip failed"
+for f in "$work/prefix"/lib*/libphysiorate.so.1 "$work/prefix/bin/physiorate-replay"; do
+  if [ ! -e "$f" ]; then
+    say "not installed: $f"
+  elif readelf -S "$f" | grep -q '\.symtab'; then
+    say "not stripped: $f"
+  fi
+done
+
+[ "$fail" -eq 0 ] && echo "plain build: tests off, library and physiorate-replay in Release, stripped when installed with --strip"
 exit "$fail"

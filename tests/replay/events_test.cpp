@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +120,62 @@ TEST(EventLog, IntervalsRouteAgreesWithTriggerTimes) {
     EXPECT_NE(intervals_log.str().find(",accepted,"), std::string::npos)
         << intervals_log.str();
   }
+}
+
+// The tool's exit status, after running it with `args` in `dir`.
+int run_tool(const test::TempDir &dir, const std::string &args) {
+  const std::string command = std::string(PHYSIORATE_REPLAY_TOOL) + " " + args +
+                              " >" + (dir / "stdout") + " 2>" +
+                              (dir / "stderr");
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --intervals and --events from the command line: the same CSV and log as
+// the trigger times the intervals stand for.
+TEST(EventLog, CommandLineIntervalsAndEvents) {
+  test::TempDir dir;
+  dir.write("gaps.txt", "300\n300\n300\n150\n300\n");
+  dir.write("times.txt", "0\n300\n600\n900\n1050\n1350\n");
+  ASSERT_EQ(run_tool(dir, "--channel rr --intervals " + (dir / "gaps.txt") +
+                              " --events " + (dir / "a.events") + " --csv " +
+                              (dir / "a.csv")),
+            0)
+      << test::read_text(dir / "stderr");
+  ASSERT_EQ(run_tool(dir, "--channel rr --times " + (dir / "times.txt") +
+                              " --fs 100 --events " + (dir / "b.events") +
+                              " --csv " + (dir / "b.csv")),
+            0)
+      << test::read_text(dir / "stderr");
+  EXPECT_EQ(test::read_text(dir / "a.csv"), test::read_text(dir / "b.csv"));
+  EXPECT_EQ(test::read_text(dir / "a.events"),
+            test::read_text(dir / "b.events"));
+  EXPECT_NE(test::read_text(dir / "a.events")
+                .find("10.500,RR,1050,150,inconsistent_fast,20\n"),
+            std::string::npos)
+      << test::read_text(dir / "a.events");
+}
+
+// A fault found late in a streamed input, after the log has been written
+// into for a while, still leaves no output behind.
+TEST(EventLog, BadLineLateInAStreamLeavesNoOutput) {
+  test::TempDir dir;
+  std::string words;
+  for (int k = 0; k < 20000; ++k) {
+    words += k % 300 == 299 ? "0x8000\n" : "0\n";
+  }
+  dir.write("rr.txt", words + "0x1FFFF\n");
+  EXPECT_EQ(run_tool(dir, "--channel rr --status " + (dir / "rr.txt") +
+                              " --events " + (dir / "out.events") + " --csv " +
+                              (dir / "out.csv")),
+            1);
+  EXPECT_EQ(test::read_text(dir / "stderr"),
+            "physiorate-replay: " + (dir / "rr.txt") +
+                ":20001: not a 16-bit status word: '0x1FFFF'\n");
+  std::vector<std::string> names = dir.listing();
+  std::erase(names, "stdout");
+  std::erase(names, "stderr");
+  EXPECT_EQ(names, std::vector<std::string>{"rr.txt"});
 }
 
 } // namespace

@@ -49,10 +49,11 @@ std::vector<size_t> marks(const Stream &stream) { return marks(words(stream)); }
 TEST(StatusWords, DecimalHexCommentsAndBlankLines) {
   TempDir dir;
   const std::string path = dir.write(
-      "s.txt", "# host stream\n8192\n0\n\n  0x8000\r\n0X2000\n65535\n0xffff\n");
+      "s.txt", "# host stream\n8192\n0\n\n  0x8000\r\n0X2000\n65535\n0xffff\n"
+               "\t0x0000aBc1\n000017\n");
   const Stream stream = read_status_words(path, Channel::HR);
-  EXPECT_EQ(words(stream),
-            (std::vector<uint16_t>{0x2000, 0, 0x8000, 0x2000, 0xFFFF, 0xFFFF}));
+  EXPECT_EQ(words(stream), (std::vector<uint16_t>{0x2000, 0, 0x8000, 0x2000,
+                                                  0xFFFF, 0xFFFF, 0xABC1, 17}));
   EXPECT_EQ(stream.source, path);
 }
 
@@ -149,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"HexTooWide", kWords, "1\n2\n0x10000\n", ":3: not a 16-bit"},
         BadInput{"NegativeWord", kWords, "-1\n", ":1: not a 16-bit"},
         BadInput{"BarePrefix", kWords, "0x\n", ":1: not a 16-bit"},
+        BadInput{"HexDigitInDecimal", kWords, "1f\n", ":1: not a 16-bit"},
+        BadInput{"SignedHex", kWords, "0x+5\n", ":1: not a 16-bit"},
         BadInput{"TwoWords", kWords, "1 2\n", ":1: not a 16-bit"},
         BadInput{"NoWords", kWords, "# nothing\n\n", ": no status words"},
         BadInput{"NotATime", kSeconds, "1.0\nsoon\n",
@@ -388,9 +391,10 @@ class BadWfdb : public testing::TestWithParam<BadAnnotations> {};
 TEST_P(BadWfdb, NameFileAndByte) {
   TempDir dir;
   const std::string path = dir.write("r.atr", GetParam().bytes);
-  EXPECT_EQ(
-      test::error_of([&] { read_wfdb_annotations(path, Channel::HR, 360.0); }),
-      path + ": " + GetParam().message);
+  const std::string message = test::error_of(
+      [&] { scan(read_wfdb_annotations(path, Channel::HR, 360.0)); });
+  EXPECT_EQ(message, path + ": " + GetParam().message);
+  expect_short_and_printable(message, path);
 }
 
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, size_t drop) {

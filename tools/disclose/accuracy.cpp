@@ -51,9 +51,12 @@ Accuracy accuracy(Channel channel, int lowest, int highest, uint64_t seed) {
   return result;
 }
 
-int worst_error(const Accuracy &accuracy, bool jittered) {
+int worst_error(const Accuracy &accuracy, bool jittered, int up_to) {
   int worst = 0;
   for (const AccuracyRow &row : accuracy.rows) {
+    if (row.rate > up_to) {
+      continue;
+    }
     const Settled &s = jittered ? row.jittered : row.quantised;
     worst = std::max(
         {worst, std::abs(s.lowest - row.rate), std::abs(s.highest - row.rate)});

@@ -6,6 +6,7 @@
 #ifndef PHYSIORATE_DISCLOSE_ACCURACY_H
 #define PHYSIORATE_DISCLOSE_ACCURACY_H
 
+#include <limits>
 #include <vector>
 
 #include "host.h"
@@ -39,8 +40,10 @@ Beats steady_rhythm(int rate);
 
 Accuracy accuracy(Channel channel, int lowest, int highest, uint64_t seed);
 
-// The largest distance of a settled display from the true rate.
-int worst_error(const Accuracy &accuracy, bool jittered);
+// The largest distance of a settled display from the true rate, over the
+// true rates up to `up_to`.
+int worst_error(const Accuracy &accuracy, bool jittered,
+                int up_to = std::numeric_limits<int>::max());
 
 } // namespace disclose
 

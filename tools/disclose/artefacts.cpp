@@ -96,8 +96,8 @@ Beats disturbed(const Beats &clean, const ArtefactCase &artefact, Rng &rng) {
 }
 
 ArtefactRow judge(const ArtefactCase &artefact, Trace trace) {
-  ArtefactRow row{
-      artefact, kDisturbedUntil - kDisturbedFrom, 0, 0, 0, std::nullopt, {}};
+  ArtefactRow row{artefact,     0, kDisturbedUntil - kDisturbedFrom, 0, 0, 0,
+                  std::nullopt, {}};
   const std::vector<int32_t> &d = trace.display;
   for (int k = kDisturbedFrom; k < kDisturbedUntil; ++k) {
     const int error = std::abs(d[static_cast<size_t>(k)] - kArtefactRate);
@@ -125,8 +125,11 @@ std::vector<ArtefactRow> artefacts(Channel channel, uint64_t seed) {
   uint64_t case_seed = rng.next();
   for (const ArtefactCase &c : artefact_cases()) {
     Rng case_rng(case_seed++);
-    rows.push_back(judge(
-        c, run(channel, disturbed(clean, c, case_rng), kArtefactRunSeconds)));
+    const Beats marks = disturbed(clean, c, case_rng);
+    rows.push_back(judge(c, run(channel, marks, kArtefactRunSeconds)));
+    const auto difference =
+        static_cast<int64_t>(marks.size()) - static_cast<int64_t>(clean.size());
+    rows.back().marks_changed = difference < 0 ? -difference : difference;
   }
   return rows;
 }

@@ -37,9 +37,10 @@ std::string artefact_text(const ArtefactCase &c);
 
 struct ArtefactRow {
   ArtefactCase artefact;
-  int watched;       // displays over the disturbed minutes
-  int64_t error_sum; // their absolute errors added up
-  int off;           // how many were more than kOffBy off
+  int64_t marks_changed; // marks added, or beats left out
+  int watched;           // displays over the disturbed minutes
+  int64_t error_sum;     // their absolute errors added up
+  int off;               // how many were more than kOffBy off
   int largest_error;
   std::optional<int> recovery; // seconds after the end; empty: not within
                                // the last minute

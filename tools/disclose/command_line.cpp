@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "chart.h"
+
 namespace disclose {
 
 const char *const kUsage =
@@ -40,7 +42,7 @@ uint64_t parse_seed(const std::string &text) {
 
 Command parse_command_line(const std::vector<std::string> &args) {
   Command command;
-  std::string shown = "physiorate-disclose";
+  std::vector<std::string> shown = {"physiorate-disclose"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string &arg = args[i];
     auto value = [&]() -> const std::string & {
@@ -59,11 +61,11 @@ Command parse_command_line(const std::vector<std::string> &args) {
     }
     if (arg == "--seed") {
       command.settings.seed = parse_seed(value());
-      shown += " --seed " + args[i];
+      shown.insert(shown.end(), {"--seed", args[i]});
     } else if (arg == "--wfdb" || arg == "--wfdb-pulse") {
       const Channel channel = arg == "--wfdb" ? Channel::HR : Channel::PR;
       command.settings.recordings.push_back({value(), channel});
-      shown += " " + arg + " " + args[i];
+      shown.insert(shown.end(), {arg, args[i]});
     } else if (!arg.empty() && arg[0] == '-') {
       throw UsageError("unknown option '" + arg + "'");
     } else if (!command.output_directory.empty()) {
@@ -77,7 +79,8 @@ Command parse_command_line(const std::vector<std::string> &args) {
   }
   // The output directory is left out, so that the report does not depend
   // on where it was written.
-  command.settings.command_line = shown + " OUTDIR";
+  shown.emplace_back("OUTDIR");
+  command.settings.command_line = chart::shell_command(shown);
   return command;
 }
 

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "facts.h"
 
-#include "estimators/beat_interval_averager.h"
-#include "estimators/breath_interval_estimator.h"
-#include "frontend/trigger_counter.h"
+#include "boundary/channel_types.h"
 #include "physiorate.h"
 
 namespace disclose {
@@ -89,7 +87,7 @@ BeatFacts beat_facts(Channel channel, EstimatorCall estimator) {
 }
 
 BreathFacts breath_facts() {
-  using Estimator = physiorate::BreathIntervalEstimator;
+  using Estimator = physiorate::RrEstimator;
   BreathFacts f{};
   f.fs = replay::info(Channel::RR).samples_per_second;
   f.scale = Estimator::kScale;
@@ -116,12 +114,11 @@ BreathFacts breath_facts() {
 Facts library_facts() {
   Facts facts;
   facts.beats.push_back(
-      beat_facts<physiorate::HeartRateAverager>(Channel::HR, CalcHR));
+      beat_facts<physiorate::HrEstimator>(Channel::HR, CalcHR));
   facts.beats.push_back(
-      beat_facts<physiorate::PulseRateAverager>(Channel::PR, CalcPR));
+      beat_facts<physiorate::PrEstimator>(Channel::PR, CalcPR));
   facts.breath = breath_facts();
-  facts.longest_interval = physiorate::TriggerCounter<
-      uint32_t, uint16_t, physiorate::HeartRateAverager>::kLongestInterval;
+  facts.longest_interval = physiorate::HrFrontEnd::kLongestInterval;
   return facts;
 }
 

@@ -6,6 +6,7 @@
 
 #include "command_line.h"
 #include "output_directory.h"
+#include "physiorate.h"
 #include "session.h"
 
 int main(int argc, char **argv) {
@@ -18,8 +19,7 @@ int main(int argc, char **argv) {
       return 0;
     }
     if (command.kind == Command::Kind::version) {
-      std::cout << "physiorate-disclose " << PHYSIORATE_DISCLOSE_VERSION
-                << "\n";
+      std::cout << "physiorate-disclose " << PHYSIORATE_VERSION_STRING << "\n";
       return 0;
     }
     write_directory(command.output_directory, disclosure(command.settings));

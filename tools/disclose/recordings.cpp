@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "readers.h"
 
@@ -21,16 +22,38 @@ double reference_rate(const std::vector<int64_t> &marks, int64_t at,
   return 60.0 * fs * intervals / span;
 }
 
+namespace {
+
+// The whole stream in memory: a recording of a day at 500 samples per
+// second is 86 MB of status words, and the comparison needs every mark.
+std::vector<uint16_t> all_samples(const replay::Stream &stream) {
+  if (!stream.reader) {
+    return stream.status;
+  }
+  std::vector<uint16_t> words;
+  std::vector<uint16_t> block(1U << 16U);
+  while (const size_t n = stream.reader->fill(block)) {
+    words.insert(words.end(), block.begin(),
+                 block.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  return words;
+}
+
+} // namespace
+
 RecordingRow compare_recording(const Recording &recording) {
-  const replay::Stream stream = replay::read_wfdb_annotations(
-      recording.path, recording.channel, std::nullopt);
+  if (!std::ifstream(recording.path)) {
+    throw replay::InputError(recording.path + ": cannot open the file");
+  }
+  const std::vector<uint16_t> words = all_samples(replay::read_wfdb_annotations(
+      recording.path, recording.channel, std::nullopt));
   std::vector<int64_t> marks;
-  for (size_t s = 0; s < stream.status.size(); ++s) {
-    if ((stream.status[s] & replay::kTriggerBit) != 0) {
+  for (size_t s = 0; s < words.size(); ++s) {
+    if ((words[s] & replay::kTriggerBit) != 0) {
       marks.push_back(static_cast<int64_t>(s));
     }
   }
-  const Trace trace = drive(recording.channel, stream.status);
+  const Trace trace = drive(recording.channel, words);
   RecordingRow row{recording, static_cast<int>(trace.display.size()), 0, 0, 0};
   double difference_sum = 0;
   for (size_t k = 0; k < trace.display.size(); ++k) {

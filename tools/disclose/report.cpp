@@ -10,8 +10,10 @@
 #include "accuracy.h"
 #include "artefacts.h"
 #include "facts.h"
+#include "figures.h"
 #include "format.h"
 #include "irregular.h"
+#include "physiorate.h"
 #include "response.h"
 #include "signal_loss.h"
 
@@ -160,6 +162,10 @@ void count_exact(const Accuracy &a, int &exact, int &below) {
   }
 }
 
+// The jittered accuracy is also given up to here, below the rates where
+// the jitter is a large part of the interval.
+constexpr int kModerateRate = 200;
+
 void accuracy_section(std::ostream &out, Files &files,
                       const std::vector<Accuracy> &all) {
   out << "## 2. Accuracy over the range\n\n"
@@ -171,22 +177,30 @@ void accuracy_section(std::ostream &out, Files &files,
       << kAccuracyJitter / 1000
       << " ms either way (seeded), as a detector's marks move.\n\n"
          "| Channel | Rates | Always exact | Ever one below | Worst error | "
-         "Worst error, jittered |\n|---|---|---|---|---|---|\n";
+         "Worst error, jittered | Worst error, jittered, up to "
+      << kModerateRate << " per minute |\n|---|---|---|---|---|---|---|\n";
   for (const Accuracy &a : all) {
     int exact = 0;
     int below = 0;
     count_exact(a, exact, below);
     out << "| " << name(a.channel) << " | " << a.rows.front().rate << " to "
         << a.rows.back().rate << " | " << exact << " | " << below << " | "
-        << worst_error(a, false) << " | " << worst_error(a, true) << " |\n";
+        << worst_error(a, false) << " | " << worst_error(a, true) << " | "
+        << worst_error(a, true, kModerateRate) << " |\n";
     files["accuracy-" + lower(a.channel) + ".csv"] = accuracy_csv(a);
   }
   out << "\nThe rate is truncated: where the true interval is not a whole "
          "number of samples, the window's sum of intervals comes out a "
          "sample over or under, and the shown rate is the true rate or one "
-         "below it. The data per rate: "
+         "below it. Where the jitter is large against the interval (at the "
+         "fastest rates) some jittered intervals fall below the shortest "
+         "accepted one and are rejected, which leaves the longer ones in "
+         "the window and shows a lower rate. The data per rate: "
       << "[HR](accuracy-hr.csv), [PR](accuracy-pr.csv), "
-         "[RR](accuracy-rr.csv).\n\n";
+         "[RR](accuracy-rr.csv).\n\n"
+         "![Accuracy of HR](accuracy-hr.svg)\n\n"
+         "![Accuracy of PR](accuracy-pr.svg)\n\n"
+         "![Accuracy of RR](accuracy-rr.svg)\n\n";
 }
 
 std::string spread_text(const std::optional<Spread> &s) {
@@ -238,7 +252,8 @@ void response_section(std::ostream &out, Files &files,
          "as the rate falls below each band, so the new rate is reached "
          "sooner than one window of new intervals. On RR a doubled or "
          "halved breath interval is rejected until all three intervals of "
-         "the triple are new, so the display jumps in one step.\n\n";
+         "the triple are new, so the display jumps in one step.\n\n"
+         "![Response to a change in rate](response.svg)\n\n";
 }
 
 void irregular_section(std::ostream &out, Files &files,
@@ -292,7 +307,8 @@ void irregular_section(std::ostream &out, Files &files,
          "the detector's: a detector that counts only one morphology (only "
          "the normal beats of a bigeminy) halves A1 and A2, as the last two "
          "rows show, and one that also counts a tall T-like wave raises A4. "
-         "Those are properties of the detector, not of the library.\n\n";
+         "Those are properties of the detector, not of the library.\n\n"
+         "![Irregular rhythm](irregular.svg)\n\n";
 }
 
 void artefact_section(std::ostream &out, Files &files,
@@ -312,20 +328,22 @@ void artefact_section(std::ostream &out, Files &files,
          "disturbance ends until the display is within "
       << kOffBy << " per minute for the rest of the run.\n\n";
   for (size_t i = 0; i < all.size(); ++i) {
-    out << "| " << name(channels[i]) << " | Mean abs. error | Share > "
-        << kOffBy
-        << " off | Largest error | Recovery |\n|---|---|---|---|---|\n";
-    std::string csv = "artefact,mean_abs_error,share_off_percent,"
-                      "largest_error,recovery_seconds\n";
+    out << "| " << name(channels[i])
+        << " | Marks added or left out | Mean abs. error | Share > " << kOffBy
+        << " off | Largest error | Recovery |\n|---|---|---|---|---|---|\n";
+    std::string csv = "artefact,marks_changed,mean_abs_error,"
+                      "share_off_percent,largest_error,recovery_seconds\n";
     for (const ArtefactRow &r : all[i]) {
       const std::string mean = decimal(r.error_sum, r.watched, 2);
       const std::string share = decimal(100 * int64_t{r.off}, r.watched, 1);
       const std::string recovery =
           r.recovery ? to_string(*r.recovery) + " s" : "not within 60 s";
-      out << "| " << artefact_text(r.artefact) << " | " << mean << " | "
-          << share << "% | " << r.largest_error << " | " << recovery << " |\n";
-      csv += "\"" + artefact_text(r.artefact) + "\"," + mean + "," + share +
-             "," + to_string(r.largest_error) + "," +
+      out << "| " << artefact_text(r.artefact) << " | " << r.marks_changed
+          << " | " << mean << " | " << share << "% | " << r.largest_error
+          << " | " << recovery << " |\n";
+      csv += "\"" + artefact_text(r.artefact) + "\"," +
+             to_string(r.marks_changed) + "," + mean + "," + share + "," +
+             to_string(r.largest_error) + "," +
              (r.recovery ? to_string(*r.recovery) : "") + "\n";
     }
     out << "\n";
@@ -339,7 +357,8 @@ void artefact_section(std::ostream &out, Files &files,
          "interval is still within the gate, and above all a tall T wave "
          "counted as a beat: every interval is then split in two "
          "consistently, the median follows, and the shown rate doubles. "
-         "The host's detector must reject T waves; the library cannot.\n\n";
+         "The host's detector must reject T waves; the library cannot.\n\n"
+         "![Artefacts](artefacts.svg)\n\n";
 }
 
 void loss_section(std::ostream &out, Files &files,
@@ -421,7 +440,7 @@ Files disclosure(const Settings &settings) {
   out << "# Disclosure: how physiorate shows HR, PR and RR\n\n"
          "<!-- generated by physiorate-disclose; do not edit -->\n\n"
          "Generated by physiorate-disclose "
-      << PHYSIORATE_DISCLOSE_VERSION << " with `" << settings.command_line
+      << PHYSIORATE_VERSION_STRING << " with `" << settings.command_line
       << "` (seed " << settings.seed
       << "). Every figure comes from the built library, driven as a host "
          "drives it: each channel reset once, then its front end called once "
@@ -438,7 +457,14 @@ Files disclosure(const Settings &settings) {
   }
   accuracies.push_back(accuracy(Channel::RR, facts.breath.lowest_rate,
                                 facts.breath.highest_rate, settings.seed));
+  const chart::Provenance provenance{std::string("physiorate-disclose ") +
+                                         PHYSIORATE_VERSION_STRING,
+                                     settings.command_line};
   accuracy_section(out, files, accuracies);
+  for (const Accuracy &a : accuracies) {
+    files["accuracy-" + lower(a.channel) + ".svg"] =
+        accuracy_figure(a, provenance);
+  }
 
   std::vector<StepResponse> steps;
   for (const Channel c : {Channel::HR, Channel::PR}) {
@@ -448,6 +474,7 @@ Files disclosure(const Settings &settings) {
   steps.push_back(step_response(Channel::RR, 15, 30));
   steps.push_back(step_response(Channel::RR, 30, 15));
   response_section(out, files, steps);
+  files["response.svg"] = response_figure(steps, provenance);
 
   const std::vector<Channel> beat_channels = {Channel::HR, Channel::PR};
   std::vector<std::vector<IrregularRow>> irregulars;
@@ -458,6 +485,10 @@ Files disclosure(const Settings &settings) {
   }
   irregular_section(out, files, irregulars, beat_channels);
   artefact_section(out, files, artefact_rows, beat_channels);
+  files["irregular.svg"] =
+      irregular_figure(irregulars, beat_channels, provenance);
+  files["artefacts.svg"] =
+      artefact_figure(artefact_rows, beat_channels, provenance);
 
   std::vector<LossRow> losses;
   for (const LossCase &c : loss_cases()) {

@@ -33,8 +33,19 @@ public:
 
   // The next line that is not blank or a comment; false at the end.  The
   // view lasts until the next call.  Throws InputError on an over-long line
-  // or a read error.
-  bool next(std::string_view &line);
+  // or a read error.  Inline: it runs once a sample on a status file.
+  bool next(std::string_view &line) {
+    std::string_view raw;
+    while (take_line(raw)) {
+      ++number_;
+      line_ = trimmed(raw);
+      if (!line_.empty() && line_.front() != '#') {
+        line = line_;
+        return true;
+      }
+    }
+    return false;
+  }
 
   // The number of the line last returned, from 1.
   uint64_t number() const { return number_; }
@@ -44,6 +55,40 @@ public:
   [[noreturn]] void fail(const std::string &what) const;
 
 private:
+  static bool blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; }
+
+  static std::string_view trimmed(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && blank(text[first])) {
+      ++first;
+    }
+    while (last > first && blank(text[last - 1])) {
+      --last;
+    }
+    return text.substr(first, last - first);
+  }
+
+  // A line already whole in the buffer, found by a plain loop (most lines
+  // are a few bytes); anything else goes the slow way.
+  bool take_line(std::string_view &line) {
+    const std::string_view unread = this->unread();
+    const std::size_t window =
+        unread.size() < kLongestLine ? unread.size() : kLongestLine;
+    for (std::size_t length = 0; length < window; ++length) {
+      if (unread[length] == '\n') {
+        line = unread.substr(0, length);
+        begin_ += length + 1;
+        return true;
+      }
+    }
+    return next_raw(line);
+  }
+
+  std::string_view unread() const {
+    return std::string_view(buffer_.data(), end_).substr(begin_);
+  }
+
   bool next_raw(std::string_view &line);
   bool refill();
 

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,14 +46,13 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
     out << (options.help ? replay::usage() : replay::version_line());
     return replay::kExitDone;
   }
-  if (!options.events_path.empty()) {
-    throw replay::UsageError("--events: not written by this build yet");
-  }
   const std::vector<replay::OutputTarget> targets =
       replay::output_targets(options);
   replay::OutputFiles files(targets, replay::input_paths(options));
   const replay::Session session = replay::load_session(options);
-  const replay::Replay result = replay::run(session, options.stale_after);
+  // The event log is written as the replay runs.
+  const replay::Replay result =
+      replay::run(session, options.stale_after, files.find("--events"));
   for (const std::string &warning : result.warnings) {
     std::cerr << "physiorate-replay: warning: " << warning << "\n";
   }
@@ -76,8 +77,9 @@ int main(int argc, char **argv) {
   // and not lost.
   replay::DescriptorStream out(STDOUT_FILENO);
   try {
-    const int status =
-        replay_main(std::vector<std::string>(argv + 1, argv + argc), out);
+    const std::span<char *> given(argv, static_cast<size_t>(argc));
+    const int status = replay_main(
+        std::vector<std::string>(std::next(given.begin()), given.end()), out);
     if (const int error = out.finish(); error != 0) {
       throw replay::OutputError(std::string("standard output: cannot write: ") +
                                 std::strerror(error));

@@ -41,6 +41,43 @@ bool parse_whole(std::string_view text, Number &value, int base = 10) {
   return !text.empty() && r.ec == std::errc() && r.ptr == end;
 }
 
+unsigned digit_value(char ch, unsigned base) {
+  if (ch >= '0' && ch <= '9') {
+    return static_cast<unsigned>(ch - '0');
+  }
+  const auto lower = static_cast<char>(ch | 0x20);
+  if (base == 16 && lower >= 'a' && lower <= 'f') {
+    return static_cast<unsigned>(lower - 'a') + 10U;
+  }
+  return base; // not a digit of the base
+}
+
+// A status word: decimal, or hex after 0x or 0X, at most 16 bits, leading
+// zeros allowed.  By hand, as it runs once a sample on a status file.
+bool parse_status_word(std::string_view text, uint16_t &word) {
+  unsigned base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) {
+    return false;
+  }
+  uint32_t value = 0;
+  for (const char ch : text) {
+    const unsigned digit = digit_value(ch, base);
+    if (digit >= base) {
+      return false;
+    }
+    value = value * base + digit;
+    if (value > 0xFFFFU) {
+      return false;
+    }
+  }
+  word = static_cast<uint16_t>(value);
+  return true;
+}
+
 uint64_t samples_in_longest(Channel channel) {
   return kLongestSeconds * info(channel).samples_per_second;
 }
@@ -58,7 +95,9 @@ class MarkReader {
 public:
   MarkReader() = default;
   MarkReader(const MarkReader &) = delete;
+  MarkReader(MarkReader &&) = delete;
   MarkReader &operator=(const MarkReader &) = delete;
+  MarkReader &operator=(MarkReader &&) = delete;
   virtual ~MarkReader() = default;
   virtual std::optional<uint64_t> next() = 0;
 };
@@ -180,14 +219,11 @@ private:
   }
 
   uint16_t word(std::string_view text) {
-    const bool hex =
-        text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    unsigned value = 0;
-    if (!parse_whole(hex ? text.substr(2) : text, value, hex ? 16 : 10) ||
-        value > 0xFFFF) {
+    uint16_t value = 0;
+    if (!parse_status_word(text, value)) {
       lines().fail("not a 16-bit status word");
     }
-    return static_cast<uint16_t>(value);
+    return value;
   }
 
   uint64_t limit_;

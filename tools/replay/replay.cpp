@@ -145,8 +145,16 @@ private:
     if (l.ended) {
       return;
     }
+    const bool front_end_route = l.record->route == Route::FrontEnd;
     for (unsigned j = 0; j < l.per_tick && !l.feed.exhausted(); ++j) {
-      sample(l, l.feed.take());
+      const uint16_t status = l.feed.take();
+      if (front_end_route && (status & (kResetBit | kTriggerBit)) == 0) {
+        // A plain sample: no event, and the held rate cannot change.
+        ++l.next;
+        front_end(l.channel, status, 0);
+      } else {
+        sample(l, status);
+      }
     }
     l.ended = l.feed.exhausted();
   }

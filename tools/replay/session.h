@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "physiorate.h"
 
 namespace replay {
 
@@ -22,8 +23,8 @@ enum class Channel { HR = 0, PR = 1, RR = 2 };
 constexpr std::array<Channel, 3> kChannels = {Channel::HR, Channel::PR,
                                               Channel::RR};
 
-constexpr uint16_t kTriggerBit = 0x8000;
-constexpr uint16_t kResetBit = 0x2000;
+constexpr uint16_t kTriggerBit = PHYSIORATE_TRIGGER_BIT;
+constexpr uint16_t kResetBit = PHYSIORATE_RESET_BIT;
 
 // The channel's name, its sample rate (the one its estimator's scale
 // assumes) and its exported front end.
@@ -37,7 +38,7 @@ const ChannelInfo &info(Channel channel);
 std::optional<Channel> channel_named(std::string_view name);
 
 // The longest stream any input form gives, the same for all of them.
-constexpr uint64_t kLongestSeconds = 7 * 24 * 3600;
+constexpr uint64_t kLongestSeconds = uint64_t{7} * 24 * 3600;
 constexpr const char *kLongestText = "7 days";
 
 // The samples of a stream as they are read: a reader fills the front of
@@ -47,7 +48,9 @@ class SampleSource {
 public:
   SampleSource() = default;
   SampleSource(const SampleSource &) = delete;
+  SampleSource(SampleSource &&) = delete;
   SampleSource &operator=(const SampleSource &) = delete;
+  SampleSource &operator=(SampleSource &&) = delete;
   virtual ~SampleSource() = default;
   virtual std::size_t fill(std::span<uint16_t> out) = 0;
   // Trigger marks that fell on one sample with the one before them when

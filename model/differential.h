@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential testing of the library against the reference model.
 //
 // A byte string is read as a program of calls on all six functions, the
@@ -8,12 +9,14 @@
 // exported function, through a prototype with 32-bit parameters as a host
 // in another language declares it, and to the model; the first result that
 // differs stops the run with the calls that led to it in readable form.
-#ifndef PHYSIORATE_TESTS_DIFFERENTIAL_H
-#define PHYSIORATE_TESTS_DIFFERENTIAL_H
+#ifndef PHYSIORATE_MODEL_DIFFERENTIAL_H
+#define PHYSIORATE_MODEL_DIFFERENTIAL_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "reference_model.h"
 
 namespace model {
 
@@ -21,6 +24,7 @@ struct Outcome {
   bool agreed = true;
   uint64_t operations = 0; // of the program
   uint64_t calls = 0;      // of the library, as many of the model
+  Tally decisions = {};    // by channel and kind, as the model took them
   std::string report;      // the mismatch and the operations before it
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference model: each function follows its algorithm one numbered
 // step at a time.
 #include "reference_model.h"
@@ -5,9 +6,10 @@
 namespace model {
 namespace {
 
+// Each step function also names the path it took in `path`.
 uint32_t averager(AveragerState &s, uint32_t interval_argument,
                   uint32_t reset_argument, uint32_t shortest, uint32_t longest,
-                  uint32_t scale) {
+                  uint32_t scale, Decision &path) {
   const uint32_t interval = interval_argument % 65536;
   const uint32_t reset = reset_argument % 256;
 
@@ -22,10 +24,12 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
     s.rrAvr_ptr = 0;
     s.rrAvr_len = 12;
     s.last_hr = 0;
+    path = kDirectReset;
     return 0;
   }
   // 2. Range check.
   if (interval > longest || interval < shortest) {
+    path = kOutOfRange;
     return s.last_hr;
   }
   // 3. Median history.
@@ -34,6 +38,7 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
   s.rrMed_buf[0] = static_cast<uint16_t>(interval);
   // 4. Warm-up.
   if (s.rrMed_buf[2] == 0) {
+    path = kWarmUp;
     return 0;
   }
   // 5. Median of copies, by three compare-exchanges.
@@ -51,6 +56,7 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
   const uint32_t lower = m / 2;
   const uint32_t upper = (2 * m) % 65536;
   if (interval < lower || interval > upper) {
+    path = interval < lower ? kGateBelow : kGateAbove;
     return s.last_hr;
   }
   // 7. Averaging history.
@@ -70,6 +76,7 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
   }
   // 10. Empty window.
   if (sum == 0) {
+    path = kEmptyWindow;
     return 0;
   }
   // 11. Rate.
@@ -86,16 +93,18 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
   }
   // 13. Output.
   s.last_hr = static_cast<uint16_t>(result);
+  path = kAccepted;
   return result;
 }
 
 int32_t breath(BreathState &s, uint32_t interval_argument,
-               uint32_t reset_argument) {
+               uint32_t reset_argument, Decision &path) {
   // 1. Reset.
   if (reset_argument % 256 != 0) {
     s.new_rr = 0;
     s.mid_rr = 0;
     s.old_rr = 0;
+    path = kDirectReset;
     return 0;
   }
   // 2. Shift.
@@ -104,6 +113,7 @@ int32_t breath(BreathState &s, uint32_t interval_argument,
   s.new_rr = static_cast<uint16_t>(interval_argument % 65536);
   // 3. Warm-up and zero screen.
   if (s.old_rr == 0 || s.mid_rr == 0 || s.new_rr == 0) {
+    path = kWarmUp;
     return 0;
   }
   // 4. Sort.
@@ -135,49 +145,54 @@ int32_t breath(BreathState &s, uint32_t interval_argument,
     tolerance = 3;
   }
   // 7, 8. Consistency.
-  if (slow + tolerance < median) {
-    return 0;
-  }
-  if (median + tolerance < fast) {
+  if (slow + tolerance < median || median + tolerance < fast) {
+    path = kInconsistent;
     return 0;
   }
   // 9. Average.
   const int32_t average = (fast + median + slow) / 3;
   // 10. Plausibility.
-  if (average <= 3) {
+  if (average <= 3 || average > 65) {
+    path = kImplausible;
     return 0;
   }
-  if (average > 65) {
-    return 0;
-  }
+  path = kAccepted;
   return average;
 }
 
-// One front-end call.  `estimate` is the channel's estimator; `limit` the
-// largest count; `keep_every_answer` false on RR, which keeps only positive
-// answers.
+// One front-end call.  `estimate` is the channel's estimator, which names
+// its path in its second argument; `limit` the largest count;
+// `keep_every_answer` false on RR, which keeps only positive answers.
 template <typename Estimate>
 int32_t front_end(FrontEndState &s, uint32_t status_argument,
                   uint32_t reset_argument, Estimate estimate, uint64_t limit,
-                  bool keep_every_answer) {
+                  bool keep_every_answer, Decision &path) {
   const uint32_t status = status_argument % 65536;
+  Decision ignored = kNoDecision;
   // 1. Reset test.
   if (reset_argument % 65536 != 0 || (status / 0x2000) % 2 == 1) {
     s.first_beat_flag = 0;
     s.cnt = 0;
-    estimate(0, 1);
+    s.samples = 0;
+    estimate(0, 1, ignored);
     s.held = 0;
+    path = reset_argument % 65536 != 0 ? kResetByArgument : kResetByBit;
     return 0;
   }
   // 2. Count, stopping at the counter's largest value.
   if (s.cnt < limit) {
     s.cnt = s.cnt + 1;
   }
+  s.samples = s.samples + 1;
+  path = kNoDecision;
   // 3, 4, 5. Trigger.
   if ((status / 0x8000) % 2 == 1) {
     if (s.first_beat_flag != 0) {
       const uint64_t interval = s.cnt < 65535 ? s.cnt : 65535;
-      const int64_t r = estimate(static_cast<uint32_t>(interval), 0);
+      const int64_t r = estimate(static_cast<uint32_t>(interval), 0, path);
+      if (s.samples > 65535) {
+        path = kLongGap;
+      }
       if (keep_every_answer) {
         s.held = r % 65536;
       } else if (r > 0) {
@@ -185,46 +200,81 @@ int32_t front_end(FrontEndState &s, uint32_t status_argument,
       }
     } else {
       s.first_beat_flag = 1;
+      path = kArmed;
     }
     s.cnt = 0;
+    s.samples = 0;
   }
   // 6. Held rate.
   return static_cast<int32_t>(s.held);
 }
 
+// The estimators' own paths; the public functions below are the direct
+// route and tally each call, the front ends tally through theirs.
+uint32_t hr_estimate(AveragerState &s, uint32_t interval, uint32_t reset,
+                     Decision &path) {
+  return averager(s, interval, reset, 98, 1200, 30000, path);
+}
+
+uint32_t pr_estimate(AveragerState &s, uint32_t interval, uint32_t reset,
+                     Decision &path) {
+  return averager(s, interval, reset, 39, 480, 12000, path);
+}
+
 } // namespace
 
 uint32_t Model::CalcHR(uint32_t interval, uint32_t reset) {
-  return averager(hr_, interval, reset, 98, 1200, 30000);
+  Decision path = kNoDecision;
+  const uint32_t rate = hr_estimate(hr_, interval, reset, path);
+  count(0, path);
+  return rate;
 }
 
 uint32_t Model::CalcPR(uint32_t interval, uint32_t reset) {
-  return averager(pr_, interval, reset, 39, 480, 12000);
+  Decision path = kNoDecision;
+  const uint32_t rate = pr_estimate(pr_, interval, reset, path);
+  count(1, path);
+  return rate;
 }
 
 int32_t Model::CalcRR(uint32_t interval, uint32_t reset) {
-  return breath(rr_, interval, reset);
+  Decision path = kNoDecision;
+  const int32_t rate = breath(rr_, interval, reset, path);
+  count(2, path);
+  return rate;
 }
 
 int32_t Model::MRI_HR_Cal(uint32_t status, uint32_t reset) {
-  auto estimate = [this](uint32_t i, uint32_t r) -> int64_t {
-    return CalcHR(i, r);
+  auto estimate = [this](uint32_t i, uint32_t r, Decision &path) -> int64_t {
+    return hr_estimate(hr_, i, r, path);
   };
-  return front_end(hr_front_, status, reset, estimate, 0xFFFFFFFFULL, true);
+  Decision path = kNoDecision;
+  const int32_t rate =
+      front_end(hr_front_, status, reset, estimate, 0xFFFFFFFFULL, true, path);
+  count(0, path);
+  return rate;
 }
 
 int32_t Model::MRI_PR_Cal(uint32_t status, uint32_t reset) {
-  auto estimate = [this](uint32_t i, uint32_t r) -> int64_t {
-    return CalcPR(i, r);
+  auto estimate = [this](uint32_t i, uint32_t r, Decision &path) -> int64_t {
+    return pr_estimate(pr_, i, r, path);
   };
-  return front_end(pr_front_, status, reset, estimate, 0xFFFFFFFFULL, true);
+  Decision path = kNoDecision;
+  const int32_t rate =
+      front_end(pr_front_, status, reset, estimate, 0xFFFFFFFFULL, true, path);
+  count(1, path);
+  return rate;
 }
 
 int32_t Model::MRI_RR_Cal(uint32_t status, uint32_t reset) {
-  auto estimate = [this](uint32_t i, uint32_t r) -> int64_t {
-    return CalcRR(i, r);
+  auto estimate = [this](uint32_t i, uint32_t r, Decision &path) -> int64_t {
+    return breath(rr_, i, r, path);
   };
-  return front_end(rr_front_, status, reset, estimate, 0xFFFFULL, false);
+  Decision path = kNoDecision;
+  const int32_t rate =
+      front_end(rr_front_, status, reset, estimate, 0xFFFFULL, false, path);
+  count(2, path);
+  return rate;
 }
 
 } // namespace model

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// libFuzzer target: the trigger time reader on any text.  The first byte
+// picks the channel and whether the times are seconds or sample indices
+// (at one of a few rates); marks after resampling are merged, never out of
+// order (the stream would throw std::logic_error, a finding here).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "reader_fuzzing.h"
+#include "readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  constexpr std::array<double, 4> kRates = {250, 360, 1000, 62.5};
+  const replay::Channel channel = replay::fuzz::channel_of(data[0]);
+  const unsigned pick = data[0] / 3U % 5U;
+  const std::optional<double> fs =
+      pick == 4 ? std::nullopt : std::optional<double>(kRates[pick]);
+  try {
+    auto stream = replay::trigger_times_from(
+        std::make_unique<std::istringstream>(
+            std::string(reinterpret_cast<const char *>(data) + 1, size - 1)),
+        "fuzz.txt", channel, fs);
+    replay::fuzz::drain(*stream, channel);
+  } catch (const replay::InputError &) {
+  }
+  return 0;
+}

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// libFuzzer target: the WFDB header reader on any text.  A rate it gives
+// is a positive finite number.
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "reader_fuzzing.h"
+#include "readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  std::istringstream in(
+      std::string(reinterpret_cast<const char *>(data), size));
+  try {
+    const double fs = replay::wfdb_frequency_from(in, "fuzz.hea");
+    replay::fuzz::check(fs > 0 && std::isfinite(fs), "a positive finite rate");
+  } catch (const replay::InputError &) {
+  }
+  return 0;
+}
