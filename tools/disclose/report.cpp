@@ -294,8 +294,8 @@ void irregular_section(std::ostream &out, Files &files,
           << range(r.shown_shifted.lowest, r.shown_shifted.highest) << " | "
           << range(r.following_shifted.lowest, r.following_shifted.highest)
           << " |\n";
-      csv += std::string(r.pattern->name) + "," + to_string(r.shown) + "," +
-             to_string(r.following.lowest) + "," +
+      csv += "\"" + std::string(r.pattern->name) + "\"," + to_string(r.shown) +
+             "," + to_string(r.following.lowest) + "," +
              to_string(r.following.highest) + "," +
              to_string(r.shown_shifted.lowest) + "," +
              to_string(r.shown_shifted.highest) + "," +
