@@ -2,13 +2,17 @@
 // form, the simulated session, and for bad input one clear message, a
 // non-zero exit and no file written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <new>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "errors.h"
 #include "files.h"
 
 namespace replay {
@@ -18,24 +22,10 @@ using test::Annotations;
 using test::read_text;
 using test::TempDir;
 
-struct ToolRun {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
 // Runs the tool with `args` (no shell quoting needed: the test folder's
 // paths have no spaces).
-ToolRun run_tool(const TempDir &dir, const std::string &args) {
-  const std::string out = dir / "stdout", err = dir / "stderr";
-  const std::string command = std::string(PHYSIORATE_REPLAY_TOOL) + " " + args +
-                              " >" + out + " 2>" + err;
-  const int status = std::system(command.c_str());
-  ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out),
-            read_text(err)};
-  std::remove(out.c_str());
-  std::remove(err.c_str());
-  return r;
+test::ToolRun run_tool(const TempDir &dir, const std::string &args) {
+  return test::run_shell(dir, std::string(PHYSIORATE_REPLAY_TOOL) + " " + args);
 }
 
 std::string every(unsigned gap, unsigned marks, const char *mark) {
@@ -62,7 +52,7 @@ TEST(Cli, ReplaysEachInputForm) {
   }
   const std::string wfdb = dir.write("pulse.wabp", pulses.end());
 
-  const ToolRun r = run_tool(
+  const test::ToolRun r = run_tool(
       dir, "--channel rr --status " + status + " --channel hr --times " +
                times + " --channel pr --wfdb " + wfdb +
                " --stale-after 3 --csv " + (dir / "out.csv"));
@@ -87,8 +77,8 @@ TEST(Cli, ReplaysEachInputForm) {
 
 TEST(Cli, SimulatedSessionIsDeterministicPerSeed) {
   TempDir dir;
-  const ToolRun first = run_tool(dir, "--seed 3 --csv " + (dir / "a.csv") +
-                                          " --svg " + (dir / "a.svg"));
+  const test::ToolRun first = run_tool(
+      dir, "--seed 3 --csv " + (dir / "a.csv") + " --svg " + (dir / "a.svg"));
   ASSERT_EQ(first.exit_code, 0) << first.err;
   EXPECT_EQ(first.out.rfind("channel  first rate", 0), 0U) << first.out;
   EXPECT_NE(first.out.find("HR step 72 to 110 at 90.0 s: settled after"),
@@ -139,7 +129,7 @@ TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
   dir.write("good.txt", every(300, 5, "32768"));
   dir.write("bad.txt", "0\n32768\n0x1FFFF\n");
   dir.write("cut.atr", Annotations().beat(100).beat(100).unterminated());
-  const ToolRun r =
+  const test::ToolRun r =
       run_tool(dir, in_dir(GetParam().args, dir) + " --csv " +
                         (dir / "out.csv") + " --svg " + (dir / "out.svg"));
   EXPECT_EQ(r.exit_code, GetParam().status);
@@ -188,6 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "--stale-after: not a number of seconds: 'soon'"},
         BadCall{"UnknownArgument", kUsage, "--verbose",
                 "unknown argument '--verbose'"},
+        // An argument is quoted escaped: no escape sequence reaches the
+        // terminal.
+        BadCall{"UnknownArgumentEscaped", kUsage, "\"$(printf 'x\\033[2J')\"",
+                "unknown argument 'x\\x1b[2J'"},
+        BadCall{"ValueAfterEquals", kUsage, "--seed=x",
+                "--seed: not a whole number from 0 to 2^64 - 1: 'x'"},
+        BadCall{"EmptyValueAfterEquals", kUsage,
+                "--svg=", "--svg: needs a file name ('-' for standard output)"},
+        BadCall{"ValueForAFlag", kUsage, "--help=yes",
+                "--help: takes no value"},
+        BadCall{"RateForIntervals", kUsage,
+                "--channel hr --intervals {}good.txt --fs 500",
+                "--fs: status words and intervals are at the channel's own "
+                "rate; --fs applies to --times and --wfdb"},
+        BadCall{"TwoInputsForAChannel", kUsage,
+                "--channel hr --intervals {}good.txt --times {}good.txt",
+                "--times: --channel hr has an input already"},
         // A later input's fault stops everything, the earlier one included.
         BadCall{"SecondInputBad", kBadInput,
                 "--channel rr --status {}good.txt --channel hr --status "
@@ -197,13 +204,106 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cli, MissingValueAndHelp) {
   TempDir dir;
-  const ToolRun missing = run_tool(dir, "--svg");
+  const test::ToolRun missing = run_tool(dir, "--svg");
   EXPECT_EQ(missing.exit_code, kUsage);
   EXPECT_EQ(missing.err, stderr_for(kUsage, "--svg: needs a value"));
-  const ToolRun help = run_tool(dir, "--help");
+  const test::ToolRun help = run_tool(dir, "--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.rfind("usage: physiorate-replay", 0), 0U);
 }
+
+// The first whole number after `after` in `text`, or "" if none.
+std::string number_after(const std::string &text, const std::string &after) {
+  std::smatch m;
+  const std::regex pattern(after + R"([^0-9]*([0-9]+))");
+  return std::regex_search(text, m, pattern) ? m[1].str() : "";
+}
+
+// The defaults --help states are the ones a run without the options uses
+// (given here also in the --option=value form), and every exit status is
+// listed.
+TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
+  TempDir dir;
+  const test::ToolRun help = run_tool(dir, "--help");
+  ASSERT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.err, "");
+  const std::string seed = number_after(help.out, "--seed N .*default");
+  const std::string stale =
+      number_after(help.out, "--stale-after SECONDS[^(]*\\(default");
+  ASSERT_NE(seed, "") << help.out;
+  ASSERT_NE(stale, "") << help.out;
+  const test::ToolRun plain = run_tool(dir, "--csv " + (dir / "a.csv"));
+  ASSERT_EQ(run_tool(dir, "--seed=" + seed + " --stale-after " + stale +
+                              " --csv=" + (dir / "b.csv"))
+                .exit_code,
+            0);
+  EXPECT_EQ(read_text(dir / "a.csv"), read_text(dir / "b.csv"));
+  EXPECT_NE(plain.out.find("a rate is stale after " + stale + " s"),
+            std::string::npos)
+      << plain.out;
+  for (int status = 0; status <= 5; ++status) {
+    EXPECT_NE(help.out.find("\n  " + std::to_string(status) + "  "),
+              std::string::npos)
+        << "exit status " << status << " not in --help";
+  }
+}
+
+// --version states the version the build's project() line declares.
+TEST(Cli, VersionIsTheProjectVersion) {
+  const std::string cmake =
+      read_text(std::string(PHYSIORATE_SOURCE_DIR) + "/CMakeLists.txt");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(
+      cmake, m,
+      std::regex(R"(project\(physiorate VERSION ([0-9]+\.[0-9]+\.[0-9]+))")));
+  TempDir dir;
+  const test::ToolRun r = run_tool(dir, "--version --no-such-option");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "physiorate-replay (physiorate) " + m[1].str() + "\n");
+}
+
+// Each kind of failure has its exit status; only a library mismatch is 3
+// (not any std::logic_error), and only a usage error points to --help.
+struct Failure {
+  const char *name;
+  std::function<void()> raise;
+  int status;
+  std::string err;
+};
+
+class ExitStatus : public testing::TestWithParam<Failure> {};
+
+TEST_P(ExitStatus, MessageAndStatusPerFailure) {
+  std::exception_ptr error;
+  try {
+    GetParam().raise();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  std::ostringstream err;
+  EXPECT_EQ(report_failure(error, err), GetParam().status);
+  EXPECT_EQ(err.str(), GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ExitStatus,
+    testing::Values(
+        Failure{"Usage", [] { throw UsageError("--x: bad"); }, 2,
+                "physiorate-replay: --x: bad\nTry 'physiorate-replay --help' "
+                "for more information.\n"},
+        Failure{"BadInput", [] { throw InputError("a.txt:3: bad"); }, 1,
+                "physiorate-replay: a.txt:3: bad\n"},
+        Failure{"Output", [] { throw OutputError("o.csv: cannot write"); }, 4,
+                "physiorate-replay: o.csv: cannot write\n"},
+        Failure{"Mismatch", [] { throw LibraryMismatch("HR: 60, shadow 61"); },
+                3, "physiorate-replay: library mismatch: HR: 60, shadow 61\n"},
+        Failure{"OtherLogicError", [] { throw std::out_of_range("at"); }, 5,
+                "physiorate-replay: internal fault: at\n"},
+        Failure{"OutOfMemory", [] { throw std::bad_alloc(); }, 5,
+                "physiorate-replay: out of memory\n"},
+        Failure{"NotAnException", [] { throw 7; }, 5,
+                "physiorate-replay: internal fault\n"}),
+    [](const auto &param_info) { return std::string(param_info.param.name); });
 
 TEST(Cli, ReplaysARealRecord) {
   const std::string physionet = test::physionet_dir();
@@ -211,7 +311,7 @@ TEST(Cli, ReplaysARealRecord) {
     GTEST_SKIP() << "no ../shared/data/physionet beside the project";
   }
   TempDir dir;
-  const ToolRun r =
+  const test::ToolRun r =
       run_tool(dir, "--channel hr --wfdb " + physionet +
                         "/12726.wqrs --channel pr --wfdb " + physionet +
                         "/12726.wabp --csv " + (dir / "tilt.csv"));

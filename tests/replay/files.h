@@ -4,8 +4,10 @@
 #define PHYSIORATE_TESTS_REPLAY_FILES_H
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,25 @@ template <typename Read> std::string error_of(Read read) {
 inline std::string read_text(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ToolRun {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+// Runs a shell command with its standard output and error caught in files
+// of `dir` (which the command's own redirections override).
+inline ToolRun run_shell(const TempDir &dir, const std::string &command) {
+  const std::string out = dir / "stdout", err = dir / "stderr";
+  const std::string line = "{ " + command + "\n} >" + out + " 2>" + err;
+  const int status = std::system(line.c_str());
+  ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out),
+            read_text(err)};
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return r;
 }
 
 // MIT-format annotation bytes: each annotation is a 16-bit little-endian

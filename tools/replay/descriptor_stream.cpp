@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <span>
 
 namespace replay {
 
@@ -31,11 +32,11 @@ void DescriptorBuffer::reset() {
 // any; after a failure everything further is dropped, and the first
 // error is kept.
 bool DescriptorBuffer::drain() {
-  const char *at = pbase();
-  while (error_ == 0 && at < pptr()) {
-    const ssize_t n = ::write(fd_, at, static_cast<size_t>(pptr() - at));
+  std::span<const char> pending(pbase(), pptr());
+  while (error_ == 0 && !pending.empty()) {
+    const ssize_t n = ::write(fd_, pending.data(), pending.size());
     if (n > 0) {
-      at += n;
+      pending = pending.subspan(static_cast<size_t>(n));
     } else if (n == 0) {
       error_ = EIO;
     } else if (errno != EINTR) {

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,8 +77,9 @@ int main(int argc, char **argv) {
   // and not lost.
   replay::DescriptorStream out(STDOUT_FILENO);
   try {
-    const int status =
-        replay_main(std::vector<std::string>(argv + 1, argv + argc), out);
+    const std::span<char *> given(argv, static_cast<size_t>(argc));
+    const int status = replay_main(
+        std::vector<std::string>(std::next(given.begin()), given.end()), out);
     if (const int error = out.finish(); error != 0) {
       throw replay::OutputError(std::string("standard output: cannot write: ") +
                                 std::strerror(error));

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -62,9 +63,9 @@ void close_group(Parse &p) {
   p.group_fs.reset();
 }
 
-void set_seed(Parse &p, const std::string &text) {
+void set_seed(Parse &p, std::string_view /*option*/, const std::string &text) {
   uint64_t value = 0;
-  const char *end = text.data() + text.size();
+  const char *end = std::to_address(text.end());
   const auto r = std::from_chars(text.data(), end, value);
   if (text.empty() || r.ec != std::errc() || r.ptr != end) {
     throw UsageError("--seed: not a whole number from 0 to 2^64 - 1: " +
@@ -74,9 +75,10 @@ void set_seed(Parse &p, const std::string &text) {
   p.seeded = true;
 }
 
-void set_stale_after(Parse &p, const std::string &text) {
+void set_stale_after(Parse &p, std::string_view /*option*/,
+                     const std::string &text) {
   double value = 0;
-  const char *end = text.data() + text.size();
+  const char *end = std::to_address(text.end());
   const auto r = std::from_chars(text.data(), end, value);
   if (text.empty() || r.ec != std::errc() || r.ptr != end ||
       !std::isfinite(value) || value < 0) {
@@ -85,7 +87,7 @@ void set_stale_after(Parse &p, const std::string &text) {
   p.options.stale_after = value;
 }
 
-void set_fs(Parse &p, const std::string &text) {
+void set_fs(Parse &p, std::string_view /*option*/, const std::string &text) {
   if (!p.channel) {
     throw UsageError("--fs: give --channel hr|pr|rr before it");
   }
@@ -97,7 +99,8 @@ void set_fs(Parse &p, const std::string &text) {
   }
 }
 
-void open_channel(Parse &p, const std::string &name) {
+void open_channel(Parse &p, std::string_view /*option*/,
+                  const std::string &name) {
   close_group(p);
   p.group_name = printable(name, kQuoted);
   p.channel = channel_named(name);
@@ -112,10 +115,9 @@ void open_channel(Parse &p, const std::string &name) {
   seen = true;
 }
 
-template <InputKind kind> void set_input(Parse &p, const std::string &path) {
-  constexpr std::array<const char *, 4> kNames = {"--status", "--times",
-                                                  "--wfdb", "--intervals"};
-  const std::string option = kNames[static_cast<size_t>(kind)];
+template <InputKind kind>
+void set_input(Parse &p, std::string_view name, const std::string &path) {
+  const std::string option(name);
   if (!p.channel) {
     throw UsageError(option + ": give --channel hr|pr|rr before it");
   }
@@ -127,8 +129,8 @@ template <InputKind kind> void set_input(Parse &p, const std::string &path) {
 }
 
 // An output file option: a name is needed, "-" for standard output.
-template <std::string Options::*path, const char *option>
-void set_output(Parse &p, const std::string &value) {
+template <std::string Options::*path>
+void set_output(Parse &p, std::string_view option, const std::string &value) {
   if (value.empty()) {
     throw UsageError(std::string(option) +
                      ": needs a file name ('-' for standard output)");
@@ -136,16 +138,14 @@ void set_output(Parse &p, const std::string &value) {
   p.options.*path = value;
 }
 
-constexpr char kCsv[] = "--csv";
-constexpr char kSvg[] = "--svg";
-constexpr char kEvents[] = "--events";
-
-void ask_help(Parse &p, const std::string & /*unused*/) {
+void ask_help(Parse &p, std::string_view /*option*/,
+              const std::string & /*value*/) {
   p.options.help = true;
   p.done = true;
 }
 
-void ask_version(Parse &p, const std::string & /*unused*/) {
+void ask_version(Parse &p, std::string_view /*option*/,
+                 const std::string & /*value*/) {
   p.options.version = true;
   p.done = true;
 }
@@ -153,15 +153,15 @@ void ask_version(Parse &p, const std::string & /*unused*/) {
 struct OptionRule {
   std::string_view name;
   bool takes_value;
-  void (*apply)(Parse &, const std::string &);
+  void (*apply)(Parse &, std::string_view option, const std::string &value);
 };
 
 constexpr std::array kRules = {
     OptionRule{"--seed", true, set_seed},
     OptionRule{"--stale-after", true, set_stale_after},
-    OptionRule{kCsv, true, set_output<&Options::csv_path, kCsv>},
-    OptionRule{kSvg, true, set_output<&Options::svg_path, kSvg>},
-    OptionRule{kEvents, true, set_output<&Options::events_path, kEvents>},
+    OptionRule{"--csv", true, set_output<&Options::csv_path>},
+    OptionRule{"--svg", true, set_output<&Options::svg_path>},
+    OptionRule{"--events", true, set_output<&Options::events_path>},
     OptionRule{"--channel", true, open_channel},
     OptionRule{"--status", true, set_input<InputKind::StatusWords>},
     OptionRule{"--times", true, set_input<InputKind::TriggerTimes>},
@@ -186,24 +186,25 @@ const OptionRule &rule_for(std::string_view name, const std::string &arg) {
 // last argument it used.
 size_t apply_option(Parse &p, const std::vector<std::string> &args, size_t k) {
   const std::string &arg = args[k];
-  const size_t equals = arg.starts_with("--") ? arg.find('=') : arg.npos;
+  const size_t equals =
+      arg.starts_with("--") ? arg.find('=') : std::string::npos;
   const std::string_view name = std::string_view(arg).substr(0, equals);
   const OptionRule &rule = rule_for(name, arg);
-  if (equals != arg.npos) {
+  if (equals != std::string::npos) {
     if (!rule.takes_value) {
       throw UsageError(std::string(name) + ": takes no value");
     }
-    rule.apply(p, arg.substr(equals + 1));
+    rule.apply(p, name, arg.substr(equals + 1));
     return k;
   }
   if (!rule.takes_value) {
-    rule.apply(p, {});
+    rule.apply(p, name, {});
     return k;
   }
   if (k + 1 >= args.size()) {
     throw UsageError(arg + ": needs a value");
   }
-  rule.apply(p, args[k + 1]);
+  rule.apply(p, name, args[k + 1]);
   return k + 1;
 }
 
@@ -237,8 +238,9 @@ Options parse_options(const std::vector<std::string> &args) {
 std::vector<OutputTarget> output_targets(const Options &options) {
   std::vector<OutputTarget> targets;
   for (const auto &[option, path] :
-       {std::pair{kCsv, &options.csv_path}, std::pair{kSvg, &options.svg_path},
-        std::pair{kEvents, &options.events_path}}) {
+       {std::pair{"--csv", &options.csv_path},
+        std::pair{"--svg", &options.svg_path},
+        std::pair{"--events", &options.events_path}}) {
     if (!path->empty()) {
       targets.push_back({option, *path});
     }

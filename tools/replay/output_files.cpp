@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "descriptor_stream.h"
@@ -40,11 +41,12 @@ std::optional<int> descriptor_in_name(const std::string &path) {
   }
   for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
     if (path.starts_with(prefix)) {
+      const std::string_view digits =
+          std::string_view(path).substr(prefix.size());
       int fd = 0;
-      const char *begin = path.data() + prefix.size();
-      const char *end = path.data() + path.size();
-      const auto r = std::from_chars(begin, end, fd);
-      if (r.ec == std::errc() && r.ptr == end && begin != end) {
+      const char *end = std::to_address(digits.end());
+      const auto r = std::from_chars(digits.data(), end, fd);
+      if (r.ec == std::errc() && r.ptr == end && !digits.empty()) {
         return fd;
       }
     }
@@ -89,6 +91,19 @@ struct FileId {
   std::string resolved; // symlinks and "." resolved, for a file not there
 };
 
+// The path with every symlink and "." or ".." resolved, also for a file
+// that is not there yet (empty if it cannot be resolved).
+std::filesystem::path resolved(const std::string &path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) {
+    return {};
+  }
+  std::filesystem::path result =
+      std::filesystem::weakly_canonical(absolute, error);
+  return error ? std::filesystem::path() : result;
+}
+
 void take_status(FileId &id, const struct stat &st) {
   id.exists = true;
   id.device = S_ISCHR(st.st_mode);
@@ -106,8 +121,7 @@ FileId identify(const std::string &path, bool dash) {
     }
     return id;
   }
-  std::error_code ignored;
-  id.resolved = std::filesystem::weakly_canonical(path, ignored).string();
+  id.resolved = resolved(path).string();
   if (::stat(path.c_str(), &st) == 0) {
     take_status(id, st);
   }
@@ -192,6 +206,9 @@ mode_t new_file_mode() {
 }
 
 void sync_directory(const std::filesystem::path &dir) {
+  // open(2) and fcntl(2) are declared variadic; every call here passes
+  // only the fixed arguments its flags need.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     // Best effort: the rename itself has been made; some file systems
@@ -229,9 +246,11 @@ struct OutputFiles::Target {
   void open() {
     switch (kind) {
     case Kind::descriptor:
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
       fd = ::fcntl(*descriptor_named(named.path, true), F_DUPFD_CLOEXEC, 0);
       break;
     case Kind::through:
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
       fd = ::open(named.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       break;
     case Kind::replaced:
@@ -247,8 +266,7 @@ struct OutputFiles::Target {
   // A new file beside the final target, with the mode the target has (or
   // a new file would get).
   void create_temporary() {
-    std::error_code ignored;
-    final_path = std::filesystem::weakly_canonical(named.path, ignored);
+    final_path = resolved(named.path);
     if (final_path.empty() || !final_path.has_filename()) {
       throw cannot_write(named.path, EISDIR);
     }

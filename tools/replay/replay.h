@@ -21,11 +21,11 @@
 namespace replay {
 
 struct Row {
-  uint64_t second; // the row shows the state at the end of this second
+  uint64_t second = 0; // the row shows the state at the end of this second
   // Empty for a channel not replayed and for every row after its stream
   // ended.
   std::array<std::optional<int32_t>, 3> rate;
-  std::array<bool, 3> stale;
+  std::array<bool, 3> stale{};
 };
 
 struct ChannelReplay {
