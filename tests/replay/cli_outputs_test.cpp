@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "files.h"
 #include "options.h"
@@ -91,13 +93,30 @@ void lay_out(const std::string &work) {
   fs::create_directory(work + "/sub");
 }
 
-// The CSV and SVG that replaying in.txt gives, as the tool names it.
-std::string expected_output(const std::string &work, const std::string &kind) {
+// The words of a command without quotes.
+std::vector<std::string> words(const std::string &command) {
+  std::vector<std::string> out;
+  std::istringstream in(command);
+  for (std::string word; in >> word;) {
+    out.push_back(word);
+  }
+  return out;
+}
+
+const char *const kReplayIn = "--channel rr --status in.txt";
+
+// The CSV and SVG that replaying in.txt with `options` gives, as the tool
+// names it (the chart records the command line).
+std::string expected_output(const std::string &work, const std::string &kind,
+                            const std::string &options) {
   Session session;
-  session[Channel::RR] = read_status_words(work + "/in.txt");
+  session[Channel::RR] = read_status_words(work + "/in.txt", Channel::RR);
   session[Channel::RR]->source = "in.txt";
   const Replay result = run(session, kDefaultStaleAfter);
-  return kind == "{csv}" ? csv(result) : svg(result);
+  return kind == "{csv}"
+             ? csv(result)
+             : svg(result,
+                   chart_info(words(std::string(kReplayIn) + " " + options)));
 }
 
 unsigned new_file_mode() {
@@ -130,7 +149,7 @@ std::string replaced(std::string text, const std::string &from,
 
 std::string shell_line(const TargetCase &c, const std::string &work) {
   const std::string tool = PHYSIORATE_REPLAY_TOOL;
-  const std::string run = tool + " --channel rr --status in.txt";
+  const std::string run = tool + " " + kReplayIn;
   std::string command = c.command;
   if (command.find("{tool}") == std::string::npos &&
       command.find("{run}") == std::string::npos) {
@@ -158,11 +177,12 @@ TEST_P(OutputTargets, HoldWhatTheRunWroteAndNothingElseChanges) {
   if (c.out == "{table}") {
     EXPECT_EQ(r.out.rfind("channel  first rate", 0), 0U) << r.out;
   } else {
-    EXPECT_EQ(r.out, c.out == "{csv}" ? expected_output(work, c.out) : c.out);
+    EXPECT_EQ(r.out, c.out == "{csv}" ? expected_output(work, c.out, c.command)
+                                      : c.out);
   }
   for (const auto &[name, text] : c.written) {
     const std::string holds =
-        text.starts_with("{") ? expected_output(work, text) : text;
+        text.starts_with("{") ? expected_output(work, text, c.command) : text;
     if (name.starts_with("../")) {
       EXPECT_EQ(read_text(work + "/" + name), holds) << name;
       continue;
@@ -339,7 +359,10 @@ TEST(OutputTargets, ConcurrentRunsDoNotMix) {
 
   const auto of_seed = [](uint64_t seed) {
     const Replay result = run(simulate(seed), kDefaultStaleAfter);
-    return std::pair{replay::csv(result), replay::svg(result)};
+    const std::string options =
+        "--seed " + std::to_string(seed) + " --csv out.csv --svg out.svg";
+    return std::pair{replay::csv(result),
+                     replay::svg(result, chart_info(words(options)))};
   };
   const auto one = of_seed(1);
   const auto two = of_seed(2);
