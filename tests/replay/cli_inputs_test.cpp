@@ -110,5 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "{in}:2: not an interval of 1 to 65535 samples: '0'\n"}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
+// Distinct times that fall on one sample are replayed as one mark, with a
+// warning on standard error and a count in the table; the run succeeds.
+TEST(MergedMarks, WarnedAndCounted) {
+  TempDir dir;
+  const std::string in = dir.write("t.txt", "1\n1.004\n2\n2.001\n3\n4\n");
+  const test::ToolRun r = test::run_shell(
+      dir, std::string(PHYSIORATE_REPLAY_TOOL) + " --channel rr --times " + in);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "physiorate-replay: warning: " + in +
+                       ": 2 trigger marks fell on the same sample as the mark "
+                       "before them at 100 samples/s and were merged with "
+                       "it\n");
+  EXPECT_NE(r.out.find("RR: 2 trigger marks merged"), std::string::npos)
+      << r.out;
+}
+
 } // namespace
 } // namespace replay
