@@ -35,7 +35,7 @@ for h in "${hours[@]}"; do
   /usr/bin/time -v -o "$work/time.txt" "$tool" \
     --channel hr --status "$work/hr.txt" --channel pr --status "$work/pr.txt" \
     --channel rr --status "$work/rr.txt" --csv "$work/out.csv" \
-    "${EXTRA_OPTIONS[@]+"${EXTRA_OPTIONS[@]}"}" >/dev/null
+    --events "$work/out.events" >/dev/null
   rss_kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/time.txt" |
     awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')

@@ -68,7 +68,9 @@ pulse rate and respiration rate per minute for a patient-monitoring host.
 This package holds physiorate-replay, a monitoring host that drives the
 library sample by sample through its exported functions, from a simulated
 session or from recorded streams, trigger times or PhysioNet annotation
-files, and writes the rates as a table, CSV and an SVG chart.")
+files, and writes the rates as a table, CSV and an SVG chart; and
+physiorate-disclose, which writes the report of how the rate meter
+behaves (averaging, response to a change of rate, irregular rhythm).")
 
 # A library package: its shlibs file from the SONAME, a symbols file with
 # the six exported functions, and the ldconfig trigger.

@@ -59,10 +59,10 @@ set(CPACK_PACKAGE_DIRECTORY ${PHYSIORATE_PACKAGE_DIR})
 set(CPACK_INSTALL_CMAKE_PROJECTS
   "${PROJECT_BINARY_DIR};${PROJECT_NAME};${physiorate_zip};/")
 set(CPACK_STRIP_FILES ON)
-# A build that gathers several zips in one folder writes the checksums of
-# all of them itself, once they are there.
-if(PHYSIORATE_PACKAGE_CHECKSUMS_ELSEWHERE)
-  set(CPACK_POST_BUILD_SCRIPTS "")
+# SHA256SUMS beside the zip; a build that gathers several zips in one
+# folder writes the checksums of all of them itself, once they are there.
+if(NOT PHYSIORATE_PACKAGE_CHECKSUMS_ELSEWHERE)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
 endif()
 include(CPack)
 

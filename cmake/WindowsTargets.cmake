@@ -17,8 +17,14 @@ target_sources(physiorate PRIVATE ${PROJECT_BINARY_DIR}/physiorate.rc)
 
 # llvm-dlltool writes the short import members that MSVC's own tools
 # write.  On x86 it gives each function the C symbol _Name and __imp__Name
-# for the plain export Name, which is what a cdecl caller links against.
-find_program(PHYSIORATE_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+# for the plain export Name, which is what a cdecl caller links against
+# (so no --no-leading-underscore here).  It is required rather than
+# replaced by GNU dlltool, whose older long format is not what the tests
+# check.
+find_program(PHYSIORATE_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
+if(NOT PHYSIORATE_DLLTOOL)
+  message(FATAL_ERROR "physiorate.lib is written by llvm-dlltool (Debian: llvm), which is not found")
+endif()
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(physiorate_machine i386:x86-64)
 else()

@@ -5,6 +5,7 @@
  */
 #include <stdio.h>
 
+#include "gap_then_mark.h"
 #include "physiorate.h"
 
 static int expect(const char *what, long got, long want) {
@@ -18,16 +19,14 @@ static int expect(const char *what, long got, long want) {
 int main(void) {
   int failures = 0;
   int mark;
-  long held = -1;
+  int stray = 0;
+  int32_t held = 0;
   failures += expect("reset", MRI_HR_Cal(0, 1), 0);
   for (mark = 1; mark <= 4; ++mark) {
-    int sample;
-    for (sample = 1; sample < 500; ++sample) {
-      (void)MRI_HR_Cal(0, 0);
-    }
-    held = MRI_HR_Cal(PHYSIORATE_TRIGGER_BIT, 0);
+    held = gap_then_mark(MRI_HR_Cal, 500, held, &stray);
   }
   failures += expect("HR after four marks 500 apart", held, 60);
+  failures += expect("plain samples off the held rate", stray, 0);
   failures += expect("reset bit", MRI_HR_Cal(PHYSIORATE_RESET_BIT, 0), 0);
   failures += expect("CalcPR reset", CalcPR(0, 1), 0);
   failures += expect("CalcPR 200", CalcPR(200, 0), 0);

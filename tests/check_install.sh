@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and builds the example consumer
 # against it twice, through find_package and through pkg-config, and runs
-# both.  A cross build hands over its toolchain file, C compiler and
-# emulator in PHYSIORATE_TOOLCHAIN, CC and PHYSIORATE_EMULATOR, and the
-# consumers are built for the target and run under the emulator.
+# both, comparing what each prints with the expected rates.  A cross
+# build hands over its toolchain file, C compiler and emulator in
+# PHYSIORATE_TOOLCHAIN, CC and PHYSIORATE_EMULATOR, and the consumers are
+# built for the target and run under the emulator.
 # Usage: check_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -15,6 +16,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
+# The example consumer prints the respiration rate at each of six breaths.
+expected="0 0 0 20 20 20"
+# check_consumer NAME PROGRAM: runs it; its exit status and its output must
+# both be right.
+check_consumer() {
+  local output
+  if ! output=$("${run[@]}" "$2"); then
+    echo "$1 consumer failed (printed: $output)" >&2
+    exit 1
+  fi
+  if [ "$output" != "$expected" ]; then
+    echo "$1 consumer printed '$output', expected '$expected'" >&2
+    exit 1
+  fi
+  echo "$1 consumer: $output"
+}
+
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(dirname "$(find "$prefix" -name 'libphysiorate.so.1' -print -quit)")
 for f in libphysiorate.so libphysiorate.so.1 libphysiorate.so.1.0.0; do
@@ -25,7 +43,7 @@ done
 cmake -S "$source/examples/consumer" -B "$work/cmake" "${toolchain[@]}" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_RPATH="$libdir" >/dev/null
 cmake --build "$work/cmake" >/dev/null
-echo "find_package consumer: $("${run[@]}" "$work/cmake/consumer")"
+check_consumer find_package "$work/cmake/consumer"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 [ "$(pkg-config --modversion physiorate)" = 1.0.0 ]
@@ -33,7 +51,7 @@ export PKG_CONFIG_PATH=$libdir/pkgconfig
 "${CC:-cc}" -std=c99 -Wall -Wextra -Werror -o "$work/pkgconfig-consumer" \
   "$source/examples/consumer/consumer.c" $(pkg-config --cflags --libs physiorate) \
   -Wl,-rpath,"$libdir"
-echo "pkg-config consumer: $("${run[@]}" "$work/pkgconfig-consumer")"
+check_consumer pkg-config "$work/pkgconfig-consumer"
 
 # The replay host, where it is built, finds the installed library beside it.
 if [ -e "$prefix/bin/physiorate-replay" ]; then

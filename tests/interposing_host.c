@@ -6,6 +6,7 @@
  */
 #include <stdio.h>
 
+#include "gap_then_mark.h"
 #include "physiorate.h"
 
 static int host_calls;
@@ -24,16 +25,14 @@ int32_t CalcRR(uint16_t interval, uint8_t reset) {
   return 99;
 }
 
-static long marks_apart(int32_t (*front_end)(uint16_t, uint16_t), int gap) {
-  long held = 0;
+static int stray;
+
+static long marks_apart(GapFrontEnd front_end, int gap) {
+  int32_t held = 0;
   int mark;
   (void)front_end(0, 1);
   for (mark = 1; mark <= 4; ++mark) {
-    int sample;
-    for (sample = 1; sample < gap; ++sample) {
-      (void)front_end(0, 0);
-    }
-    held = front_end(PHYSIORATE_TRIGGER_BIT, 0);
+    held = gap_then_mark(front_end, gap, held, &stray);
   }
   return held;
 }
@@ -41,9 +40,11 @@ static long marks_apart(int32_t (*front_end)(uint16_t, uint16_t), int gap) {
 int main(void) {
   const long hr = marks_apart(MRI_HR_Cal, 500);
   const long rr = marks_apart(MRI_RR_Cal, 300);
-  if (hr != 60 || rr != 20 || host_calls != 0) {
-    fprintf(stderr, "HR %ld (want 60), RR %ld (want 20), host calls %d\n", hr,
-            rr, host_calls);
+  if (hr != 60 || rr != 20 || host_calls != 0 || stray != 0) {
+    fprintf(stderr,
+            "HR %ld (want 60), RR %ld (want 20), host calls %d, plain "
+            "samples off the held rate %d\n",
+            hr, rr, host_calls, stray);
     return 1;
   }
   return 0;

@@ -8,7 +8,9 @@
 #include <stdio.h>
 #include <string.h>
 
-typedef int32_t (*FrontEnd)(uint16_t, uint16_t);
+#include "gap_then_mark.h"
+
+typedef GapFrontEnd FrontEnd;
 
 static int failures;
 
@@ -32,15 +34,15 @@ static void *load(const char *path, FrontEnd *rr) {
 }
 
 static void every_300_from_load(FrontEnd rr, const char *what) {
-  static const long want[4] = {0, 0, 0, 20};
+  static const int32_t want[4] = {0, 0, 0, 20};
+  int32_t held = 0;
+  int stray = 0;
   int mark;
   for (mark = 0; mark < 4; ++mark) {
-    int sample;
-    for (sample = 1; sample < 300; ++sample) {
-      expect(what, rr(0, 0), want[mark == 0 ? 0 : mark - 1]);
-    }
-    expect(what, rr(0x8000, 0), want[mark]);
+    held = gap_then_mark(rr, 300, held, &stray);
+    expect(what, held, want[mark]);
   }
+  expect(what, stray, 0);
 }
 
 int main(int argc, char **argv) {

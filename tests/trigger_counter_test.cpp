@@ -3,6 +3,8 @@
 // the saturating counters of both widths.
 #include "../src/frontend/trigger_counter.h"
 
+#include "../src/boundary/channel_types.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +25,20 @@ template <bool AnswersWithHeldRate, typename Rate> struct Recorder {
     return next < answers.size() ? answers[next++] : Rate{0};
   }
 };
+
+// What a front end accepts as its estimator: the channel types, a wrapper
+// with the same calc and constant, and nothing whose answer has another
+// type or that does not say whether every answer is the rate to hold.
+struct NoConstant {
+  uint16_t calc(uint16_t, uint8_t) { return 0; }
+};
+static_assert(RateEstimator<HrEstimator, uint16_t>);
+static_assert(RateEstimator<PrEstimator, uint16_t>);
+static_assert(RateEstimator<RrEstimator, int32_t>);
+static_assert(RateEstimator<Recorder<true, uint16_t>, uint16_t>);
+static_assert(!RateEstimator<HrEstimator, int32_t>);
+static_assert(!RateEstimator<RrEstimator, uint16_t>);
+static_assert(!RateEstimator<NoConstant, uint16_t>);
 
 using BeatRecorder = Recorder<true, uint16_t>;
 using BreathRecorder = Recorder<false, int32_t>;

@@ -5,8 +5,7 @@
 
 // The loader finds it by name; declared here because no Windows header
 // does, and the library builds with -Wmissing-declarations.
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason,
-                               LPVOID reserved);
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD /*reason*/,
                                LPVOID /*reserved*/) {

@@ -50,6 +50,12 @@ TEST(XmlText, CutsAfterTheLimit) {
   EXPECT_EQ(xml_text("\xc3\xbc\xc3\xbc\xc3\xbc", 2), "\xc3\xbc\xc3\xbc...");
 }
 
+TEST(XmlText, ShownLengthCountsWhatABrowserShows) {
+  EXPECT_EQ(shown_length(xml_text("a<b>&\"'c")), 8U);
+  EXPECT_EQ(shown_length(xml_text("M\xc3\xbcller \xf0\x9f\x98\x80")), 8U);
+  EXPECT_EQ(shown_length(xml_text("\x1b")), 4U); // shown as \x1b
+}
+
 TEST(Fixed, RoundsWithoutLocaleOrNegativeZero) {
   EXPECT_EQ(fixed(1234.5678, 2), "1234.57");
   EXPECT_EQ(fixed(-0.04, 1), "0.0");

@@ -332,7 +332,8 @@ TEST(Artefacts, CleanRhythmStaysWithinItsOwnVariation) {
   // Every interval within 800 ms +- 3%: any window mean gives 60000 / 824
   // to 60000 / 776, so 72 to 77 shown.
   for (const Channel c : {Channel::HR, Channel::PR}) {
-    const ArtefactRow &clean = row_of(artefacts(c, 5), Artefact::none);
+    const std::vector<ArtefactRow> rows = artefacts(c, 5);
+    const ArtefactRow &clean = row_of(rows, Artefact::none);
     EXPECT_LE(clean.largest_error, 3);
     EXPECT_EQ(clean.off, 0);
   }
@@ -340,7 +341,8 @@ TEST(Artefacts, CleanRhythmStaysWithinItsOwnVariation) {
 
 TEST(Artefacts, TallTWaveDoublesTheRateAndRecoversAsTheWindowRefills) {
   for (const Channel c : {Channel::HR, Channel::PR}) {
-    const ArtefactRow &t = row_of(artefacts(c, 5), Artefact::tall_t);
+    const std::vector<ArtefactRow> rows = artefacts(c, 5);
+    const ArtefactRow &t = row_of(rows, Artefact::tall_t);
     // Intervals of 350 and 450 ms, both within the gate of each other:
     // 150 per minute, +- 3%.  The window takes at most 16 intervals (13 s)
     // to fill with them.

@@ -64,16 +64,15 @@ got=$(ask "$((major + 1)).0")
 [ "$got" = "$version FALSE" ] ||
   differs "the CMake package's version for $((major + 1)).0" "$got" "$version FALSE"
 
-# The tools say the same version.  A tool that has no --version yet is
-# named, not passed over in silence.
+# The tools say the same version.
 for tool in "$@"; do
   name=$(basename "$tool")
-  if out=$("$tool" --version 2>/dev/null); then
-    grep -qF -- "$version" <<<"$out" || differs "$name --version" "$out" "a line with $version"
+  if out=$("$tool" --version 2>&1); then
+    grep -qE -- "(^| )${version//./\\.}\$" <<<"$out" || differs "$name --version" "$out" "a line ending in $version"
   else
-    echo "not checked: $name has no --version"
+    printf '%s --version failed: %s\n' "$name" "$out" >&2; fail=1
   fi
 done
 
-[ "$fail" -eq 0 ] && echo "version $version: header, library, SONAME, .pc, CMake package agree"
+[ "$fail" -eq 0 ] && echo "version $version: header, library, SONAME, .pc, CMake package and $# tools agree"
 exit "$fail"

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,12 @@ bool silent(double t, double length) {
 replay::ChannelReplay marks_of(const Shape &shape, double length) {
   replay::ChannelReplay c;
   c.resets = {0, kResetAt * length};
-  for (double t = 0.5; t < shape.ends * length;
-       t += 60 / true_rate(shape, t, length)) {
+  double t = 0.5;
+  while (t < shape.ends * length) {
     if (!silent(t, length)) {
       c.marks.push_back(std::round(t * 100) / 100);
     }
+    t += 60 / true_rate(shape, t, length);
   }
   return c;
 }
@@ -96,11 +98,13 @@ replay::Replay session(uint64_t seconds) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 2) {
+  const std::span<char *> words(argv, static_cast<size_t>(argc));
+  const std::vector<std::string> args(words.begin(), words.end());
+  if (args.size() != 2) {
     std::cerr << "usage: long_charts FOLDER\n";
     return 2;
   }
-  const std::string folder = argv[1];
+  const std::string &folder = args[1];
   const std::vector<std::pair<std::string, uint64_t>> lengths = {
       {"1h", 3600}, {"24h", 86400}, {"7d", 7 * 86400}};
   for (const auto &[name, seconds] : lengths) {

@@ -391,9 +391,10 @@ class BadWfdb : public testing::TestWithParam<BadAnnotations> {};
 TEST_P(BadWfdb, NameFileAndByte) {
   TempDir dir;
   const std::string path = dir.write("r.atr", GetParam().bytes);
-  EXPECT_EQ(
-      test::error_of([&] { read_wfdb_annotations(path, Channel::HR, 360.0); }),
-      path + ": " + GetParam().message);
+  const std::string message = test::error_of(
+      [&] { scan(read_wfdb_annotations(path, Channel::HR, 360.0)); });
+  EXPECT_EQ(message, path + ": " + GetParam().message);
+  expect_short_and_printable(message, path);
 }
 
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, size_t drop) {

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include "physiorate.h"
+#include "../gap_then_mark.h"
 
 typedef uint16_t(PHYSIORATE_CALL *BeatEstimator)(uint16_t, uint8_t);
 typedef int32_t(PHYSIORATE_CALL *FrontEnd)(uint16_t, uint16_t);
@@ -45,16 +46,16 @@ static void expect(const char *what, long got, long want) {
 /* Four trigger marks `gap` samples apart, each checked against `want`. */
 static void marks(const char *what, FrontEnd front_end, int gap,
                   const long want[4]) {
+  int32_t held = 0;
+  int stray = 0;
   int mark;
   for (mark = 0; mark < 4; ++mark) {
-    int sample;
     char label[64];
-    for (sample = 1; sample < gap; ++sample) {
-      (void)front_end(0, 0);
-    }
+    held = gap_then_mark(front_end, gap, held, &stray);
     snprintf(label, sizeof label, "%s, mark %d", what, mark + 1);
-    expect(label, front_end(0x8000, 0), want[mark]);
+    expect(label, held, want[mark]);
   }
+  expect(what, stray, 0);
 }
 
 static int load(struct Library *library) {

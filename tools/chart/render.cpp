@@ -202,10 +202,7 @@ Legend legend(const std::vector<Entry> &entries, double width,
   for (const Entry &e : entries) {
     const std::string text = xml_text(entry_text(e, pixel), kLabelLimit);
     const double w =
-        kGlyph + static_cast<double>(entry_text(e, pixel).size() < kLabelLimit
-                                         ? entry_text(e, pixel).size()
-                                         : kLabelLimit + 3) *
-                     kCharWidth;
+        kGlyph + static_cast<double>(shown_length(text)) * kCharWidth;
     if (x > kLeft && x + w > width - kRight) {
       x = kLeft;
       y += kLegendRow;
@@ -280,8 +277,7 @@ std::string heading(const Panel &panel, const Frame &f) {
   constexpr std::size_t kTitleLimit = 60;
   const std::string title = xml_text(panel.title, kTitleLimit);
   const double title_width =
-      static_cast<double>(std::min(panel.title.size(), kTitleLimit + 3)) *
-      kBoldWidth;
+      static_cast<double>(shown_length(title)) * kBoldWidth;
   std::string out = "<text x=\"" + num(f.left) + "\" y=\"" + num(f.top - 8) +
                     "\" font-weight=\"bold\" font-size=\"13\">" + title +
                     "</text>\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 //
 // Series made by kind, and the command line as a shell reads it back.
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -19,17 +20,11 @@ Series made(Kind kind, std::string label, std::string color) {
 
 bool plain(std::string_view word) {
   constexpr std::string_view kSafe = "_@%+=:,./-";
-  if (word.empty()) {
-    return false;
-  }
-  for (const char ch : word) {
+  return !word.empty() && std::ranges::all_of(word, [&](char ch) {
     const bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
                        (ch >= '0' && ch <= '9');
-    if (!alnum && kSafe.find(ch) == std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
+    return alnum || kSafe.find(ch) != std::string_view::npos;
+  });
 }
 
 // In single quotes nothing is special but the quote itself, which is

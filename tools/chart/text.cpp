@@ -124,6 +124,19 @@ std::string xml_text(std::string_view raw, std::size_t limit) {
   return out;
 }
 
+std::size_t shown_length(std::string_view escaped) {
+  std::size_t n = 0;
+  bool in_entity = false;
+  for (const char ch : escaped) {
+    const bool continuation = (static_cast<uint8_t>(ch) & 0xC0U) == 0x80U;
+    if (!in_entity && !continuation) {
+      ++n;
+    }
+    in_entity = (in_entity || ch == '&') && ch != ';';
+  }
+  return n;
+}
+
 std::string fixed(double value, int decimals) {
   if (!std::isfinite(value)) {
     return "0";

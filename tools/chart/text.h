@@ -19,6 +19,10 @@ namespace chart {
 // `limit` characters of the input with "...".
 std::string xml_text(std::string_view raw, std::size_t limit = 200);
 
+// How many characters a browser shows for text escaped by xml_text(): an
+// entity is one, a UTF-8 sequence is one.  For estimating text widths.
+std::size_t shown_length(std::string_view escaped);
+
 // `value` with `decimals` digits after the point, in the C locale's form,
 // never "-0".
 std::string fixed(double value, int decimals);

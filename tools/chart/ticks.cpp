@@ -43,6 +43,12 @@ constexpr std::array<double, 21> kTimeSteps = {1,
 // Steps of 1, 2 and 5 times a power of ten.
 constexpr std::array<double, 3> kMantissas = {1, 2, 5};
 
+// Once the step is wider than the range and than its distance from zero,
+// [-step, 0, step] holds it: three labels always do, and the search ends
+// within the 600-odd decades of a double.
+constexpr std::size_t kFewestLabels = 3;
+constexpr int kMostTries = 3 * 650;
+
 // Whole steps from the first at or after `from` to the last at or before
 // `to`; a hair of tolerance keeps an end that is a whole step by value.
 struct StepIndex {
@@ -109,13 +115,16 @@ double time_step(double from, double to, std::size_t max_labels) {
       return step;
     }
   }
-  for (double decade = 10 * kDay;; decade *= 10) {
+  double decade = 10 * kDay;
+  for (int tries = 0; tries < kMostTries; ++tries) {
     for (const double m : kMantissas) {
       if (label_count(from, to, m * decade) <= most) {
         return m * decade;
       }
     }
+    decade *= 10;
   }
+  return decade;
 }
 
 // 1, 2 or 5 times 10^exponent.
@@ -142,12 +151,6 @@ NumericStep finest(double from, double to, std::size_t max_labels) {
       std::isfinite(rough) && rough > 0 ? std::floor(std::log10(rough)) : 0;
   return {static_cast<int>(std::clamp(decade, -kWidest, kWidest)) - 1, 0};
 }
-
-// Once the step is wider than the range and than its distance from zero,
-// [-step, 0, step] holds it: three labels always do, and the search ends
-// within the 600-odd decades of a double.
-constexpr std::size_t kFewestLabels = 3;
-constexpr int kMostTries = 3 * 650;
 
 NumericStep numeric_step(double from, double to, std::size_t max_labels) {
   NumericStep s = finest(from, to, max_labels);

@@ -84,15 +84,16 @@ std::string accuracy_figure(const Accuracy &accuracy,
   error.y_label = "per minute";
   error.height = 200;
   // Room around the errors, so that no dot sits on the frame.
-  error.y_max = 1;
   double lowest_error = 0;
-  for (const chart::Point &point : jerr_low) {
-    lowest_error = std::min(lowest_error, point.y.value_or(0));
-  }
-  for (const chart::Point &point : err_low) {
-    lowest_error = std::min(lowest_error, point.y.value_or(0));
+  double highest_error = 0;
+  for (const auto *errors : {&err_low, &err_high, &jerr_low, &jerr_high}) {
+    for (const chart::Point &point : *errors) {
+      lowest_error = std::min(lowest_error, point.y.value_or(0));
+      highest_error = std::max(highest_error, point.y.value_or(0));
+    }
   }
   error.y_min = lowest_error - 1;
+  error.y_max = highest_error + 1;
   const std::string jittered = "error, marks jittered by up to " +
                                std::to_string(kAccuracyJitter / 1000) + " ms";
   error.series.push_back(chart::Series::dots(jittered, jerr_low, kTrue));
@@ -122,10 +123,18 @@ std::string response_figure(const std::vector<StepResponse> &steps,
         static_cast<double>(s.example_change) / kMicrosPerSecond;
     p.series.push_back(chart::Series::step(
         "true rate", {{-10, s.from}, {0, s.to}, {30, s.to}}, kTrue));
-    p.series.push_back(
-        chart::Series::step("shown", display_points(s.example, origin, -10, 30),
-                            color_of(s.channel)));
+    p.series.push_back(chart::Series::step(
+        name(s.channel) + " shown", display_points(s.example, origin, -10, 30),
+        color_of(s.channel)));
     p.series.push_back(chart::Series::dashes("the change", {0}, "#555"));
+    // Where the first two criteria lie, so that the table can be read off.
+    for (const auto &[label, percent] :
+         {std::pair{"37% of the step", 37}, std::pair{"63% of the step", 63}}) {
+      const double level = s.from + (s.to - s.from) * percent / 100.0;
+      p.series.push_back(
+          chart::Series::line(label, {{0, level}, {30, level}},
+                              percent == 37 ? "#d5b60a" : "#8e44ad"));
+    }
   }
   return chart::render(f);
 }

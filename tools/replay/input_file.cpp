@@ -36,7 +36,9 @@ std::vector<uint8_t> read_bytes(const std::string &path, std::size_t limit) {
     const std::size_t had = bytes.size();
     bytes.resize(had + kBlock);
     try {
-      in->read(reinterpret_cast<char *>(bytes.data() + had), kBlock);
+      // istream reads chars; the bytes are the same storage.
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+      in->read(reinterpret_cast<char *>(&bytes[had]), kBlock);
     } catch (const std::ios_base::failure &) {
       in->setstate(std::ios::badbit);
     }

@@ -2,8 +2,10 @@
 // The bounded line reader.
 #include "line_reader.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <ios>
+#include <span>
 
 #include "errors.h"
 #include "printable.h"
@@ -31,13 +33,10 @@ void LineReader::fail(const std::string &what) const {
 // One line without its LF; the last line may lack one.
 bool LineReader::next_raw(std::string_view &line) {
   for (;;) {
-    const char *start = buffer_.data() + begin_;
-    const std::size_t unread = end_ - begin_;
-    const void *lf = std::memchr(start, '\n', unread);
-    if (lf != nullptr) {
-      const auto length =
-          static_cast<std::size_t>(static_cast<const char *>(lf) - start);
-      line = std::string_view(start, length);
+    const std::string_view unread = this->unread();
+    const std::size_t length = unread.find('\n');
+    if (length != std::string_view::npos) {
+      line = unread.substr(0, length);
       begin_ += length + 1;
       if (length > kLongestLine) {
         ++number_;
@@ -47,15 +46,15 @@ bool LineReader::next_raw(std::string_view &line) {
       }
       return true;
     }
-    if (unread > kLongestLine) {
+    if (unread.size() > kLongestLine) {
       throw InputError(name_ + ":" + std::to_string(number_ + 1) +
                        ": line longer than " + std::to_string(kLongestLine) +
                        " bytes");
     }
     if (!refill()) {
-      line = std::string_view(start, unread);
+      line = unread;
       begin_ = end_;
-      return unread != 0;
+      return !unread.empty();
     }
   }
 }
@@ -66,12 +65,15 @@ bool LineReader::refill() {
   if (at_end_) {
     return false;
   }
-  std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+  // The unread bytes move to the front (the ranges may overlap).
+  std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
+            buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
+            buffer_.begin());
   end_ -= begin_;
   begin_ = 0;
+  const std::span<char> space = std::span(buffer_).subspan(end_);
   try {
-    in_.read(buffer_.data() + end_,
-             static_cast<std::streamsize>(buffer_.size() - end_));
+    in_.read(space.data(), static_cast<std::streamsize>(space.size()));
   } catch (const std::ios_base::failure &) {
     in_.setstate(std::ios::badbit);
   }

@@ -72,17 +72,21 @@ private:
   // A line already whole in the buffer, found by a plain loop (most lines
   // are a few bytes); anything else goes the slow way.
   bool take_line(std::string_view &line) {
-    const char *start = buffer_.data() + begin_;
+    const std::string_view unread = this->unread();
     const std::size_t window =
-        end_ - begin_ < kLongestLine ? end_ - begin_ : kLongestLine;
+        unread.size() < kLongestLine ? unread.size() : kLongestLine;
     for (std::size_t length = 0; length < window; ++length) {
-      if (start[length] == '\n') {
-        line = std::string_view(start, length);
+      if (unread[length] == '\n') {
+        line = unread.substr(0, length);
         begin_ += length + 1;
         return true;
       }
     }
     return next_raw(line);
+  }
+
+  std::string_view unread() const {
+    return std::string_view(buffer_.data(), end_).substr(begin_);
   }
 
   bool next_raw(std::string_view &line);

@@ -53,10 +53,9 @@ std::optional<double> first_rate_after(const Replay &replay, Channel c,
   return std::nullopt;
 }
 
-} // namespace
-
-void print_table(std::ostream &out, const Session &session,
-                 const Replay &replay) {
+// One line per replayed channel: its first rate, rejections and source.
+void channel_lines(std::ostream &out, const Session &session,
+                   const Replay &replay) {
   out << "channel  first rate            rejected intervals  source\n";
   for (const Channel c : kChannels) {
     const std::optional<ChannelReplay> &r = replay[c];
@@ -75,6 +74,9 @@ void print_table(std::ostream &out, const Session &session,
         << first.str() << std::setw(20) << rejected.str() << session[c]->source
         << "\n";
   }
+}
+
+void merged_lines(std::ostream &out, const Replay &replay) {
   for (const Channel c : kChannels) {
     const std::optional<ChannelReplay> &r = replay[c];
     if (r && r->merged != 0) {
@@ -82,33 +84,46 @@ void print_table(std::ostream &out, const Session &session,
           << " trigger marks merged with the one before them on resampling\n";
     }
   }
-  bool heading = false;
-  auto line = [&](const std::string &text) {
-    if (!heading) {
-      out << "settling (within 5% of the new rate for 5 s):\n";
-      heading = true;
-    }
-    out << "  " << text << "\n";
-  };
+}
+
+// How long each step in rate took to settle, and each reset after the
+// start to its first rate.
+std::vector<std::string> settling(const Session &session,
+                                  const Replay &replay) {
+  std::vector<std::string> lines;
   for (const Step &step : session.steps) {
     const std::optional<double> t = settle_time(replay, step);
-    line(std::string(info(step.channel).name) + " " + step.what + " at " +
-         seconds_text(step.seconds) + ": " +
-         (t ? "settled after " + seconds_text(*t) : "not settled"));
+    lines.push_back(std::string(info(step.channel).name) + " " + step.what +
+                    " at " + seconds_text(step.seconds) + ": " +
+                    (t ? "settled after " + seconds_text(*t) : "not settled"));
   }
   for (const Channel c : kChannels) {
     const std::optional<ChannelReplay> &r = replay[c];
-    if (!r) {
-      continue;
-    }
-    for (const double at : r->resets) {
+    for (const double at : r ? r->resets : std::vector<double>{}) {
       if (at == 0) {
         continue;
       }
       const std::optional<double> t = first_rate_after(replay, c, at);
-      line(std::string(info(c).name) + " reset at " + seconds_text(at) + ": " +
-           (t ? "first rate after " + seconds_text(*t) : "no rate after it"));
+      lines.push_back(
+          std::string(info(c).name) + " reset at " + seconds_text(at) + ": " +
+          (t ? "first rate after " + seconds_text(*t) : "no rate after it"));
     }
+  }
+  return lines;
+}
+
+} // namespace
+
+void print_table(std::ostream &out, const Session &session,
+                 const Replay &replay) {
+  channel_lines(out, session, replay);
+  merged_lines(out, replay);
+  const std::vector<std::string> lines = settling(session, replay);
+  if (!lines.empty()) {
+    out << "settling (within 5% of the new rate for 5 s):\n";
+  }
+  for (const std::string &line : lines) {
+    out << "  " << line << "\n";
   }
   out << replay.calls << " front-end calls; a rate is stale after "
       << replay.stale_after << " s without a trigger mark\n";

@@ -95,7 +95,9 @@ class MarkReader {
 public:
   MarkReader() = default;
   MarkReader(const MarkReader &) = delete;
+  MarkReader(MarkReader &&) = delete;
   MarkReader &operator=(const MarkReader &) = delete;
+  MarkReader &operator=(MarkReader &&) = delete;
   virtual ~MarkReader() = default;
   virtual std::optional<uint64_t> next() = 0;
 };

@@ -6,13 +6,14 @@
 namespace replay {
 
 const ChannelInfo &info(Channel channel) {
-  static const ChannelInfo channels[3] = {
+  static const std::array<ChannelInfo, 3> channels = {{
       {"HR", 500, MRI_HR_Cal,
        [](uint16_t i, uint8_t r) -> int32_t { return CalcHR(i, r); }},
       {"PR", 200, MRI_PR_Cal,
        [](uint16_t i, uint8_t r) -> int32_t { return CalcPR(i, r); }},
-      {"RR", 100, MRI_RR_Cal, CalcRR}};
-  return channels[static_cast<size_t>(channel)];
+      {"RR", 100, MRI_RR_Cal, CalcRR},
+  }};
+  return channels.at(static_cast<size_t>(channel));
 }
 
 std::optional<Channel> channel_named(std::string_view name) {

@@ -38,7 +38,7 @@ const ChannelInfo &info(Channel channel);
 std::optional<Channel> channel_named(std::string_view name);
 
 // The longest stream any input form gives, the same for all of them.
-constexpr uint64_t kLongestSeconds = 7 * 24 * 3600;
+constexpr uint64_t kLongestSeconds = uint64_t{7} * 24 * 3600;
 constexpr const char *kLongestText = "7 days";
 
 // The samples of a stream as they are read: a reader fills the front of
@@ -48,7 +48,9 @@ class SampleSource {
 public:
   SampleSource() = default;
   SampleSource(const SampleSource &) = delete;
+  SampleSource(SampleSource &&) = delete;
   SampleSource &operator=(const SampleSource &) = delete;
+  SampleSource &operator=(SampleSource &&) = delete;
   virtual ~SampleSource() = default;
   virtual std::size_t fill(std::span<uint16_t> out) = 0;
   // Trigger marks that fell on one sample with the one before them when
