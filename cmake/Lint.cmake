@@ -25,27 +25,16 @@ add_test(NAME clang_format
   COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${PHYSIORATE_CLANG_FORMAT}
     -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/FormatCheck.cmake)
 
-# The replay host's readers and replay loop, one test a file so that they
-# run in parallel, with the tool's own headers in view.
+# The replay host, one test a file so that they run in parallel, with the
+# tool's own headers in view.
 if(PHYSIORATE_BUILD_TOOLS)
   foreach(file line_reader input_file mit_annotations readers replay events
-               session simulation)
+               session simulation main options errors printable
+               descriptor_stream output_files)
     add_test(NAME clang_tidy_replay_${file}
       COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
         --warnings-as-errors=*
-        "--header-filter=.*/tools/replay/(line_reader|input_file|mit_annotations|readers|replay|events|session|shadow|simulation)\\.h"
-        ${PROJECT_SOURCE_DIR}/tools/replay/${file}.cpp)
-  endforeach()
-endif()
-
-# The replay host's command line, messages and output files, one test a
-# file so that they run in parallel, with their own headers in view.
-if(PHYSIORATE_BUILD_TOOLS)
-  foreach(file main options errors printable descriptor_stream output_files)
-    add_test(NAME clang_tidy_replay_${file}
-      COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
-        --warnings-as-errors=*
-        "--header-filter=.*/tools/replay/(options|errors|printable|descriptor_stream|output_files)\\.h"
+        "--header-filter=.*/tools/replay/(line_reader|input_file|mit_annotations|readers|replay|events|session|shadow|simulation|options|errors|printable|descriptor_stream|output_files)\\.h"
         ${PROJECT_SOURCE_DIR}/tools/replay/${file}.cpp)
   endforeach()
 endif()
