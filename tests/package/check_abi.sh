@@ -15,12 +15,18 @@ shift 2
 headers=()
 for dir in "$@"; do headers+=(--headers-dir2 "$dir"); done
 
-if ! readelf -S "$lib" | grep -q '\.debug_info'; then
+# readelf's output is read whole first: grep -q leaving a pipe early would
+# make readelf fail under pipefail.
+sections=$(readelf -S "$lib")
+if ! grep -q '\.debug_info' <<<"$sections"; then
   echo "$lib has no debug information: its types cannot be compared" >&2
   exit 1
 fi
 status=0
-report=$(abidiff "${headers[@]}" "$baseline" "$lib" 2>&1) || status=$?
+# The baseline is recorded from the x86-64 library; the ARM64 one has the
+# same six functions with the same types, so the architecture itself is
+# left out of the comparison.
+report=$(abidiff --no-architecture "${headers[@]}" "$baseline" "$lib" 2>&1) || status=$?
 if [ "$status" -ne 0 ]; then
   printf 'the ABI of %s differs from %s (abidiff status %d):\n%s\n' \
     "$lib" "$baseline" "$status" "$report" >&2

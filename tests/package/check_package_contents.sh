@@ -89,7 +89,8 @@ lib=$work/root/usr/$libdir/libphysiorate.so.$version
 nm -D --defined-only "$lib" | awk '{print $3}' | sort >"$work/exports"
 compare "the symbols file" "$work/exports" "$work/symbols"
 "$check_binary" "$lib" || say "the packaged library fails the binary checks"
-if readelf -S "$lib" | grep -q '\.symtab\|\.debug_'; then
+sections=$(readelf -S "$lib")
+if grep -q '\.symtab\|\.debug_' <<<"$sections"; then
   say "the packaged library is not stripped"
 fi
 

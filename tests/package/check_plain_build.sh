@@ -26,7 +26,9 @@ cmake --build "$work/build" -j4 >"$work/build.log" 2>&1 ||
 lib=$work/build/libphysiorate.so.1
 [ -e "$lib" ] || say "no $lib"
 [ -x "$work/build/tools/replay/physiorate-replay" ] || say "no physiorate-replay"
-if [ -e "$lib" ] && readelf -S "$lib" | grep -q '\.debug_'; then
+# readelf's output is read whole before grep: grep -q leaving a pipe early
+# would make readelf fail under pipefail, and the test pass unseen.
+if [ -e "$lib" ] && grep -q '\.debug_' <<<"$(readelf -S "$lib")"; then
   say "the library carries debug information"
 fi
 tests=$(ctest --test-dir "$work/build" -N | sed -n 's/^Total Tests: //p')
@@ -38,7 +40,7 @@ cmake --install "$work/build" --strip --prefix "$work/prefix" >/dev/null ||
 for f in "$work/prefix"/lib*/libphysiorate.so.1 "$work/prefix/bin/physiorate-replay"; do
   if [ ! -e "$f" ]; then
     say "not installed: $f"
-  elif readelf -S "$f" | grep -q '\.symtab'; then
+  elif grep -q '\.symtab' <<<"$(readelf -S "$f")"; then
     say "not stripped: $f"
   fi
 done

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "files.h"
 #include "options.h"
@@ -92,20 +93,30 @@ void lay_out(const std::string &work) {
   fs::create_directory(work + "/sub");
 }
 
-// The CSV and SVG that replaying in.txt with these options gives, as the
-// tool names it; the chart records the command line.
+// The words of a command without quotes.
+std::vector<std::string> words(const std::string &command) {
+  std::vector<std::string> out;
+  std::istringstream in(command);
+  for (std::string word; in >> word;) {
+    out.push_back(word);
+  }
+  return out;
+}
+
+const char *const kReplayIn = "--channel rr --status in.txt";
+
+// The CSV and SVG that replaying in.txt with `options` gives, as the tool
+// names it (the chart records the command line).
 std::string expected_output(const std::string &work, const std::string &kind,
                             const std::string &options) {
   Session session;
   session[Channel::RR] = read_status_words(work + "/in.txt", Channel::RR);
   session[Channel::RR]->source = "in.txt";
   const Replay result = run(session, kDefaultStaleAfter);
-  std::vector<std::string> args = {"--channel", "rr", "--status", "in.txt"};
-  std::istringstream words(options);
-  for (std::string word; words >> word;) {
-    args.push_back(word);
-  }
-  return kind == "{csv}" ? csv(result) : svg(result, chart_info(args));
+  return kind == "{csv}"
+             ? csv(result)
+             : svg(result,
+                   chart_info(words(std::string(kReplayIn) + " " + options)));
 }
 
 unsigned new_file_mode() {
@@ -138,7 +149,7 @@ std::string replaced(std::string text, const std::string &from,
 
 std::string shell_line(const TargetCase &c, const std::string &work) {
   const std::string tool = PHYSIORATE_REPLAY_TOOL;
-  const std::string run = tool + " --channel rr --status in.txt";
+  const std::string run = tool + " " + kReplayIn;
   std::string command = c.command;
   if (command.find("{tool}") == std::string::npos &&
       command.find("{run}") == std::string::npos) {
@@ -348,10 +359,10 @@ TEST(OutputTargets, ConcurrentRunsDoNotMix) {
 
   const auto of_seed = [](uint64_t seed) {
     const Replay result = run(simulate(seed), kDefaultStaleAfter);
-    const std::vector<std::string> args = {
-        "--seed", std::to_string(seed), "--csv", "out.csv", "--svg", "out.svg"};
+    const std::string options =
+        "--seed " + std::to_string(seed) + " --csv out.csv --svg out.svg";
     return std::pair{replay::csv(result),
-                     replay::svg(result, chart_info(args))};
+                     replay::svg(result, chart_info(words(options)))};
   };
   const auto one = of_seed(1);
   const auto two = of_seed(2);
