@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <new>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,11 +212,25 @@ TEST(Cli, MissingValueAndHelp) {
   EXPECT_EQ(help.out.rfind("usage: physiorate-replay", 0), 0U);
 }
 
-// The first whole number after `after` in `text`, or "" if none.
-std::string number_after(const std::string &text, const std::string &after) {
-  std::smatch m;
-  const std::regex pattern(after + R"([^0-9]*([0-9]+))");
-  return std::regex_search(text, m, pattern) ? m[1].str() : "";
+// The first whole number in `text` after each of `keys` in turn, or "" if
+// none.  (Plain searches: std::regex draws false uninitialised-use warnings
+// from g++ 12 under the sanitizers.)
+std::string number_after(const std::string &text,
+                         std::initializer_list<std::string> keys) {
+  size_t at = 0;
+  for (const std::string &key : keys) {
+    at = text.find(key, at);
+    if (at == std::string::npos) {
+      return "";
+    }
+    at += key.size();
+  }
+  const size_t begin = text.find_first_of("0123456789", at);
+  if (begin == std::string::npos) {
+    return "";
+  }
+  return text.substr(begin,
+                     text.find_first_not_of("0123456789", begin) - begin);
 }
 
 // The defaults --help states are the ones a run without the options uses
@@ -227,9 +241,9 @@ TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
   const test::ToolRun help = run_tool(dir, "--help");
   ASSERT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.err, "");
-  const std::string seed = number_after(help.out, "--seed N .*default");
+  const std::string seed = number_after(help.out, {"--seed N", "default"});
   const std::string stale =
-      number_after(help.out, "--stale-after SECONDS[^(]*\\(default");
+      number_after(help.out, {"--stale-after SECONDS", "(default"});
   ASSERT_NE(seed, "") << help.out;
   ASSERT_NE(stale, "") << help.out;
   const test::ToolRun plain = run_tool(dir, "--csv " + (dir / "a.csv"));
@@ -252,14 +266,17 @@ TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
 TEST(Cli, VersionIsTheProjectVersion) {
   const std::string cmake =
       read_text(std::string(PHYSIORATE_SOURCE_DIR) + "/CMakeLists.txt");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      cmake, m,
-      std::regex(R"(project\(physiorate VERSION ([0-9]+\.[0-9]+\.[0-9]+))")));
+  const std::string declared = "project(physiorate VERSION ";
+  const size_t at = cmake.find(declared);
+  ASSERT_NE(at, std::string::npos);
+  const size_t begin = at + declared.size();
+  const std::string version = cmake.substr(
+      begin, cmake.find_first_not_of("0123456789.", begin) - begin);
+  ASSERT_NE(version, "");
   TempDir dir;
   const test::ToolRun r = run_tool(dir, "--version --no-such-option");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "physiorate-replay (physiorate) " + m[1].str() + "\n");
+  EXPECT_EQ(r.out, "physiorate-replay (physiorate) " + version + "\n");
 }
 
 // Each kind of failure has its exit status; only a library mismatch is 3
