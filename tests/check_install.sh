@@ -12,6 +12,10 @@ source=$2
 toolchain=()
 [ -z "${PHYSIORATE_TOOLCHAIN:-}" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PHYSIORATE_TOOLCHAIN")
 read -ra run <<<"${PHYSIORATE_EMULATOR:-}"
+# An instrumented library needs its runtime in the program that loads it:
+# the consumers are built with the build's sanitizer flags.
+flags=${PHYSIORATE_CONSUMER_FLAGS:-}
+read -ra extra <<<"$flags"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -41,14 +45,15 @@ done
 [ -f "$prefix/include/physiorate.h" ] || { echo "header not installed" >&2; exit 1; }
 
 cmake -S "$source/examples/consumer" -B "$work/cmake" "${toolchain[@]}" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_RPATH="$libdir" >/dev/null
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_RPATH="$libdir" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/cmake" >/dev/null
 check_consumer find_package "$work/cmake/consumer"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 [ "$(pkg-config --modversion physiorate)" = 1.0.0 ]
 # shellcheck disable=SC2046
-"${CC:-cc}" -std=c99 -Wall -Wextra -Werror -o "$work/pkgconfig-consumer" \
+"${CC:-cc}" -std=c99 -Wall -Wextra -Werror "${extra[@]}" -o "$work/pkgconfig-consumer" \
   "$source/examples/consumer/consumer.c" $(pkg-config --cflags --libs physiorate) \
   -Wl,-rpath,"$libdir"
 check_consumer pkg-config "$work/pkgconfig-consumer"
