@@ -1,6 +1,6 @@
 # Static analysis and formatting as tests: clang-tidy and cppcheck over the
 # library's own code and public header, clang-tidy over the replay host's
-# code (tools/), with no finding allowed, and
+# code, with no finding allowed, and
 # clang-format over every source file of the project.
 #
 # cppcheck's useStlAlgorithm is suppressed: it proposes std::fill for the
@@ -15,14 +15,6 @@ add_test(NAME clang_tidy
     --warnings-as-errors=*
     ${PROJECT_SOURCE_DIR}/src/boundary/channels.cpp
     ${PROJECT_SOURCE_DIR}/include/physiorate.h)
-# The replay host's own files, with the same checks; the rest of
-# tools/replay joins this list as it passes them.
-set(PHYSIORATE_TIDY_TOOLS main.cpp options.cpp errors.cpp printable.cpp
-  descriptor_stream.cpp output_files.cpp)
-list(TRANSFORM PHYSIORATE_TIDY_TOOLS PREPEND ${PROJECT_SOURCE_DIR}/tools/replay/)
-add_test(NAME clang_tidy_tools
-  COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
-    --warnings-as-errors=* ${PHYSIORATE_TIDY_TOOLS})
 add_test(NAME cppcheck
   COMMAND ${PHYSIORATE_CPPCHECK} --enable=all --inconclusive --std=c++20
     --language=c++ --error-exitcode=1 --quiet --inline-suppr
@@ -33,15 +25,26 @@ add_test(NAME clang_format
   COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${PHYSIORATE_CLANG_FORMAT}
     -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/FormatCheck.cmake)
 
-# The replay host's readers and replay loop, one test a file so that they
-# run in parallel, with the tool's own headers in view.
+# The replay host, one test a file so that they run in parallel, with the
+# tool's own headers in view.
 if(PHYSIORATE_BUILD_TOOLS)
   foreach(file line_reader input_file mit_annotations readers replay events
-               session simulation)
+               session simulation main options errors printable
+               descriptor_stream output_files)
     add_test(NAME clang_tidy_replay_${file}
       COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
         --warnings-as-errors=*
-        "--header-filter=.*/tools/replay/(line_reader|input_file|mit_annotations|readers|replay|events|session|shadow|simulation)\\.h"
+        "--header-filter=.*/tools/replay/(line_reader|input_file|mit_annotations|readers|replay|events|session|shadow|simulation|options|errors|printable|descriptor_stream|output_files)\\.h"
         ${PROJECT_SOURCE_DIR}/tools/replay/${file}.cpp)
+  endforeach()
+  # The chart module and the replay host's outputs drawn with it.
+  foreach(file chart/text chart/ticks chart/draw chart/render chart/series
+               replay/outputs)
+    string(REPLACE "/" "_" name ${file})
+    add_test(NAME clang_tidy_${name}
+      COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
+        --warnings-as-errors=*
+        "--header-filter=.*/tools/(chart/.*|replay/outputs)\\.h"
+        ${PROJECT_SOURCE_DIR}/tools/${file}.cpp)
   endforeach()
 endif()

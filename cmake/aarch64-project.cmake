@@ -1,12 +1,17 @@
 # SPDX-License-Identifier: MIT
 #
-# Read right after project() in the aarch64 cross build:
+# Read right after project() in the aarch64 cross build, when physiorate
+# is the top-level project (a host project that adds it as a subdirectory
+# gets neither):
 #   - the tests that cannot run under the emulator are registered as
 #     skipped, each with its reason, so that the summary shows them;
 #   - GoogleTest is compiled from Debian's sources (/usr/src/googletest,
 #     package googletest) with the build's own toolchain, and offered to
 #     find_package(GTest) as if installed: an empty package file points it
 #     at the targets made here.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  return()
+endif()
 foreach(skip
     "windows_dll_tests|the Windows DLL is cross-built and run under Wine by the x86-64 build"
     "replay_tool_tests|the tests of physiorate-replay start programs and Chromium, which qemu-user cannot run here without a binfmt handler (the x86-64 build runs them)")

@@ -9,7 +9,9 @@
 
 #include <stdint.h>
 
-typedef int32_t (*GapFrontEnd)(uint16_t, uint16_t);
+#include "physiorate.h"
+
+typedef int32_t(PHYSIORATE_CALL *GapFrontEnd)(uint16_t, uint16_t);
 
 /* Returns what the mark returned; adds to *stray the plain samples that did
  * not return `held`. */
@@ -21,7 +23,7 @@ static int32_t gap_then_mark(GapFrontEnd front_end, int gap, int32_t held,
       ++*stray;
     }
   }
-  return front_end(0x8000u, 0);
+  return front_end(PHYSIORATE_TRIGGER_BIT, 0);
 }
 
 #endif

@@ -79,6 +79,14 @@ TEST(LineSeries, BreaksAtGaps) {
                    "#111"),
       kFrame);
   EXPECT_EQ(d_of(drawn.svg), "M0.0 100.0L10.0 90.0M30.0 80.0L40.0 70.0");
+  // A point alone between gaps is no line, and a series of such nothing
+  // drawn (so no legend entry).
+  const Drawn lone = draw(
+      Series::line("", {{0, 0}, {1, std::nullopt}, {3, 20}, {4, std::nullopt}},
+                   "#111"),
+      kFrame);
+  EXPECT_TRUE(lone.empty);
+  EXPECT_EQ(lone.svg, "");
 }
 
 // A million points over 100 pixel columns: at most four vertices a column,

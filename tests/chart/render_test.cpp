@@ -8,8 +8,8 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace chart {
@@ -22,6 +22,27 @@ size_t count(const std::string &text, const std::string &what) {
     ++n;
   }
   return n;
+}
+
+// A number of ten digits or more in an attribute or in path data (not in
+// a label, where a value may be that long).
+bool has_long_coordinate(const std::string &svg) {
+  size_t digits = 0;
+  bool coordinate = false;
+  for (const char ch : svg) {
+    if (ch >= '0' && ch <= '9') {
+      if (++digits >= 10 && coordinate) {
+        return true;
+      }
+      continue;
+    }
+    if (digits == 0 && ch == '-') {
+      continue; // a sign keeps what came before it
+    }
+    digits = 0;
+    coordinate = std::string_view("\"MLVHv ").find(ch) != std::string::npos;
+  }
+  return false;
 }
 
 std::string legend_of(const std::string &svg) {
@@ -66,9 +87,9 @@ TEST(Legend, SaysWhenMarksWereDrawnAsOne) {
   }
   f.panels.emplace_back().series = {
       Series::ticks("trigger mark", marks, "#00f")};
-  EXPECT_NE(
-      legend_of(render(f)).find("trigger mark (within 95 s, drawn as one)"),
-      std::string::npos);
+  EXPECT_NE(legend_of(render(f)).find(
+                "trigger mark (any less than 95 s apart drawn as one)"),
+            std::string::npos);
 }
 
 TEST(Render, EscapesEveryText) {
@@ -163,8 +184,7 @@ TEST(Render, WildValuesStayFinite) {
     EXPECT_EQ(svg.find("e+"), std::string::npos);
     EXPECT_LT(svg.size(), 20000U);
     // Coordinates stay short numbers, clipped by the panel instead.
-    EXPECT_FALSE(
-        std::regex_search(svg, std::regex("(=\"|[MLVHv ])-?[0-9]{10}")));
+    EXPECT_FALSE(has_long_coordinate(svg));
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   }
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -424,6 +425,40 @@ TEST(Report, SameSeedSameReportOtherSeedOtherJitter) {
   // The quantised columns do not depend on the seed.
   EXPECT_EQ(other.at("response-hr-80-120.csv"),
             first.at("response-hr-80-120.csv"));
+}
+
+// Fields of one CSV line, commas inside double quotes not counting.
+size_t csv_fields(const std::string &line) {
+  size_t fields = 1;
+  bool quoted = false;
+  for (const char ch : line) {
+    quoted = ch == '"' ? !quoted : quoted;
+    fields += !quoted && ch == ',' ? 1 : 0;
+  }
+  return fields;
+}
+
+TEST(Report, EveryCsvLineHasTheFieldsOfItsHeader) {
+  Settings settings;
+  settings.command_line = "physiorate-disclose OUTDIR";
+  int checked = 0;
+  for (const auto &[name, content] : disclosure(settings)) {
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") {
+      continue;
+    }
+    ++checked;
+    std::istringstream in(content);
+    std::string header;
+    std::getline(in, header);
+    size_t row = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++row;
+      EXPECT_EQ(csv_fields(line), csv_fields(header))
+          << name << " row " << row << ": " << line;
+    }
+    EXPECT_GT(row, 0U) << name;
+  }
+  EXPECT_GE(checked, 10);
 }
 
 } // namespace

@@ -23,7 +23,10 @@ if ! grep -q '\.debug_info' <<<"$sections"; then
   exit 1
 fi
 status=0
-report=$(abidiff "${headers[@]}" "$baseline" "$lib" 2>&1) || status=$?
+# The baseline is recorded from the x86-64 library; the ARM64 one has the
+# same six functions with the same types, so the architecture itself is
+# left out of the comparison.
+report=$(abidiff --no-architecture "${headers[@]}" "$baseline" "$lib" 2>&1) || status=$?
 if [ "$status" -ne 0 ]; then
   printf 'the ABI of %s differs from %s (abidiff status %d):\n%s\n' \
     "$lib" "$baseline" "$status" "$report" >&2

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "files.h"
 #include "options.h"
@@ -92,20 +93,35 @@ void lay_out(const std::string &work) {
   fs::create_directory(work + "/sub");
 }
 
-// The CSV and SVG that replaying in.txt with these options gives, as the
-// tool names it; the chart records the command line.
+// The words of a command without quotes.
+std::vector<std::string> words(const std::string &command) {
+  std::vector<std::string> out;
+  std::istringstream in(command);
+  for (std::string word; in >> word;) {
+    out.push_back(word);
+  }
+  return out;
+}
+
+const char *const kReplayIn = "--channel rr --status in.txt";
+
+// The CSV, SVG or event log ("{csv}", "{svg}", "{events}") that replaying
+// in.txt with `options` gives, as the tool names it (the chart records the
+// command line).
 std::string expected_output(const std::string &work, const std::string &kind,
                             const std::string &options) {
   Session session;
   session[Channel::RR] = read_status_words(work + "/in.txt", Channel::RR);
   session[Channel::RR]->source = "in.txt";
-  const Replay result = run(session, kDefaultStaleAfter);
-  std::vector<std::string> args = {"--channel", "rr", "--status", "in.txt"};
-  std::istringstream words(options);
-  for (std::string word; words >> word;) {
-    args.push_back(word);
+  std::ostringstream events;
+  const Replay result = run(session, kDefaultStaleAfter, &events);
+  if (kind == "{events}") {
+    return events.str();
   }
-  return kind == "{csv}" ? csv(result) : svg(result, chart_info(args));
+  return kind == "{csv}"
+             ? csv(result)
+             : svg(result,
+                   chart_info(words(std::string(kReplayIn) + " " + options)));
 }
 
 unsigned new_file_mode() {
@@ -138,7 +154,7 @@ std::string replaced(std::string text, const std::string &from,
 
 std::string shell_line(const TargetCase &c, const std::string &work) {
   const std::string tool = PHYSIORATE_REPLAY_TOOL;
-  const std::string run = tool + " --channel rr --status in.txt";
+  const std::string run = tool + " " + kReplayIn;
   std::string command = c.command;
   if (command.find("{tool}") == std::string::npos &&
       command.find("{run}") == std::string::npos) {
@@ -166,8 +182,9 @@ TEST_P(OutputTargets, HoldWhatTheRunWroteAndNothingElseChanges) {
   if (c.out == "{table}") {
     EXPECT_EQ(r.out.rfind("channel  first rate", 0), 0U) << r.out;
   } else {
-    EXPECT_EQ(r.out, c.out == "{csv}" ? expected_output(work, c.out, c.command)
-                                      : c.out);
+    EXPECT_EQ(r.out, c.out.starts_with("{")
+                         ? expected_output(work, c.out, c.command)
+                         : c.out);
   }
   for (const auto &[name, text] : c.written) {
     const std::string holds =
@@ -212,6 +229,18 @@ INSTANTIATE_TEST_SUITE_P(
             {{"../piped", "{csv}"}},
             "{table}"},
         // Regular files, whole at the end.
+        TargetCase{"EventLogOnStandardOutput",
+                   "--events -",
+                   0,
+                   "channel  first rate",
+                   {},
+                   "{events}"},
+        TargetCase{"EventLogBesideTheCsv",
+                   "--csv new.csv --events sub/events.csv",
+                   0,
+                   "",
+                   {{"new.csv", "{csv}"}, {"sub/events.csv", "{events}"}},
+                   "{table}"},
         TargetCase{"NewFiles",
                    "--csv new.csv --svg sub/new.svg",
                    0,
@@ -259,6 +288,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "{tool} --channel hr --wfdb rec.atr --csv rec.hea",
                    kUsage,
                    "--csv rec.hea: the same file as the input rec.hea",
+                   {},
+                   ""},
+        TargetCase{"EventLogIsAnInput",
+                   "--events ./alias.txt",
+                   kUsage,
+                   "--events ./alias.txt: the same file as the input in.txt",
                    {},
                    ""},
         TargetCase{"TwoOutputsOneFile",
@@ -348,10 +383,10 @@ TEST(OutputTargets, ConcurrentRunsDoNotMix) {
 
   const auto of_seed = [](uint64_t seed) {
     const Replay result = run(simulate(seed), kDefaultStaleAfter);
-    const std::vector<std::string> args = {
-        "--seed", std::to_string(seed), "--csv", "out.csv", "--svg", "out.svg"};
+    const std::string options =
+        "--seed " + std::to_string(seed) + " --csv out.csv --svg out.svg";
     return std::pair{replay::csv(result),
-                     replay::svg(result, chart_info(args))};
+                     replay::svg(result, chart_info(words(options)))};
   };
   const auto one = of_seed(1);
   const auto two = of_seed(2);
@@ -360,6 +395,30 @@ TEST(OutputTargets, ConcurrentRunsDoNotMix) {
   EXPECT_TRUE(csv == one.first || csv == two.first);
   EXPECT_TRUE(svg == one.second || svg == two.second);
   EXPECT_EQ(snapshot(dir / "work").size(), 2U);
+}
+
+// A run ended by a signal (Ctrl-C, kill) while it reads leaves its
+// temporary files behind no more than a run that fails: the targets stay
+// as they were, and the signal still ends it.  The input is a pipe that
+// nothing writes to, so the run waits in it, with its outputs open.
+TEST(OutputTargets, SignalLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string work = dir / "work";
+  fs::create_directory(work);
+  ASSERT_EQ(mkfifo((work + "/fifo").c_str(), 0600), 0);
+  std::ofstream(work + "/old.csv") << "old\n";
+  const std::string command =
+      "cd " + work + " || exit 1\n" + PHYSIORATE_REPLAY_TOOL +
+      " --channel rr --status fifo --csv out.csv --svg old.csv & pid=$!\n"
+      "i=0; while [ $i -lt 250 ] && [ $(ls -A | grep -c '^[.]') -lt 2 ]; do "
+      "sleep 0.02; i=$((i+1)); done\n"
+      "ls -A | grep -c '^[.]'; kill -TERM $pid; wait $pid; echo $?";
+  const test::ToolRun r = test::run_shell(dir, command);
+  EXPECT_EQ(r.out, "2\n143\n") << r.err; // both were open; ended by SIGTERM
+  const Snapshot after = snapshot(work);
+  EXPECT_EQ(after.size(), 2U);
+  EXPECT_TRUE(after.contains("fifo"));
+  EXPECT_EQ(read_text(work + "/old.csv"), "old\n");
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include "physiorate.h"
 #include "../gap_then_mark.h"
+#include "physiorate.h"
 
 typedef uint16_t(PHYSIORATE_CALL *BeatEstimator)(uint16_t, uint8_t);
 typedef int32_t(PHYSIORATE_CALL *FrontEnd)(uint16_t, uint16_t);

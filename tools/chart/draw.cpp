@@ -4,7 +4,9 @@
 #include "draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -30,94 +32,142 @@ struct Pixel {
 };
 using Run = std::vector<Pixel>;
 
-std::vector<Point> sorted_finite(const std::vector<Point> &points) {
-  std::vector<Point> out;
-  for (const Point &p : points) {
-    if (!std::isfinite(p.x)) {
-      continue;
-    }
-    Point q = p;
-    if (q.y && !std::isfinite(*q.y)) {
-      q.y.reset();
-    }
-    out.push_back(q);
-  }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Point &a, const Point &b) { return a.x < b.x; });
-  return out;
+bool finite_point(const Point &p) {
+  return std::isfinite(p.x) && (!p.y || std::isfinite(*p.y));
 }
+
+// The points in x order, a y that is not finite made a gap; the series'
+// own vector when it is so already (a week of rates need not be copied).
+const std::vector<Point> &in_order(const std::vector<Point> &points,
+                                   std::vector<Point> &copy) {
+  const auto by_x = [](const Point &a, const Point &b) { return a.x < b.x; };
+  if (std::ranges::all_of(points, finite_point) &&
+      std::ranges::is_sorted(points, by_x)) {
+    return points;
+  }
+  for (const Point &p : points) {
+    if (std::isfinite(p.x)) {
+      copy.push_back(p);
+      if (copy.back().y && !std::isfinite(*copy.back().y)) {
+        copy.back().y.reset();
+      }
+    }
+  }
+  std::ranges::stable_sort(copy, by_x);
+  return copy;
+}
+
+// Runs of vertices built one vertex at a time, keeping per pixel column
+// only its first, lowest, highest and last vertex in the order they came:
+// the same ink as every vertex, in memory that grows with the width of
+// the plot rather than with the data.
+class Reducer {
+public:
+  void add(Pixel p) {
+    const double column = std::floor(p.x);
+    const Seen seen{p, next_++};
+    if (raw_ == 0 || column != column_) {
+      flush();
+      column_ = column;
+      first_ = low_ = high_ = last_ = seen;
+    } else {
+      low_ = p.y < low_.p.y ? seen : low_;
+      high_ = p.y > high_.p.y ? seen : high_;
+      last_ = seen;
+    }
+    ++raw_;
+  }
+
+  // Ends the current run; a run of one vertex draws nothing.
+  void gap() {
+    flush();
+    if (raw_ >= 2) {
+      runs_.push_back(std::move(run_));
+    }
+    run_.clear();
+    raw_ = 0;
+  }
+
+  std::vector<Run> take() {
+    gap();
+    return std::move(runs_);
+  }
+
+private:
+  struct Seen {
+    Pixel p{};
+    uint64_t order = 0;
+  };
+
+  void flush() {
+    if (raw_ == 0 || flushed_ == first_.order + 1) {
+      return;
+    }
+    std::array<Seen, 4> kept = {first_, low_, high_, last_};
+    std::ranges::sort(kept, {}, &Seen::order);
+    uint64_t previous = 0;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      if (k == 0 || kept[k].order != previous) {
+        run_.push_back(kept[k].p);
+      }
+      previous = kept[k].order;
+    }
+    flushed_ = first_.order + 1;
+  }
+
+  std::vector<Run> runs_;
+  Run run_;
+  std::size_t raw_ = 0; // vertices added to the current run
+  double column_ = 0;
+  Seen first_, low_, high_, last_;
+  uint64_t next_ = 0;
+  uint64_t flushed_ = 0; // 1 + the first order of the column last flushed
+};
 
 // Unbroken stretches of the line through the points.
 std::vector<Run> line_runs(const std::vector<Point> &points,
                            const Frame &frame) {
-  std::vector<Run> runs(1);
+  Reducer runs;
   for (const Point &p : points) {
-    if (!p.y) {
-      runs.emplace_back();
-      continue;
+    if (p.y) {
+      runs.add({frame.px(p.x), frame.py(*p.y)});
+    } else {
+      runs.gap();
     }
-    runs.back().push_back({frame.px(p.x), frame.py(*p.y)});
   }
-  return runs;
+  return runs.take();
 }
 
 // Unbroken stretches of the held values: each value runs to the next
 // point's x, and rises or falls there to the next value if there is one.
 std::vector<Run> step_runs(const std::vector<Point> &points,
                            const Frame &frame) {
-  std::vector<Run> runs(1);
+  Reducer runs;
+  bool started = false;
   for (std::size_t k = 0; k + 1 < points.size(); ++k) {
     if (!points[k].y) {
-      runs.emplace_back();
+      runs.gap();
+      started = false;
       continue;
     }
     const double y = frame.py(*points[k].y);
-    if (runs.back().empty()) {
-      runs.back().push_back({frame.px(points[k].x), y});
+    if (!started) {
+      runs.add({frame.px(points[k].x), y});
+      started = true;
     }
-    runs.back().push_back({frame.px(points[k + 1].x), y});
+    runs.add({frame.px(points[k + 1].x), y});
     if (points[k + 1].y && *points[k + 1].y != *points[k].y) {
-      runs.back().push_back(
-          {frame.px(points[k + 1].x), frame.py(*points[k + 1].y)});
+      runs.add({frame.px(points[k + 1].x), frame.py(*points[k + 1].y)});
     }
   }
-  return runs;
-}
-
-// The run with, per pixel column, only its first, lowest, highest and
-// last vertex, in the order they come.
-Run reduced(const Run &run) {
-  Run out;
-  std::size_t k = 0;
-  while (k < run.size()) {
-    const double column = std::floor(run[k].x);
-    std::size_t end = k;
-    std::size_t low = k;
-    std::size_t high = k;
-    while (end < run.size() && std::floor(run[end].x) == column) {
-      low = run[end].y < run[low].y ? end : low;
-      high = run[end].y > run[high].y ? end : high;
-      ++end;
-    }
-    std::vector<std::size_t> keep = {k, std::min(low, high),
-                                     std::max(low, high), end - 1};
-    keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
-    for (const std::size_t i : keep) {
-      out.push_back(run[i]);
-    }
-    k = end;
-  }
-  return out;
+  return runs.take();
 }
 
 std::string path_data(const std::vector<Run> &runs) {
   std::string d;
   for (const Run &run : runs) {
-    if (run.size() < 2) {
-      continue;
-    }
     char command = 'M';
-    for (const Pixel &p : reduced(run)) {
+    for (const Pixel &p : run) {
       d += command + num(clamped(p.x)) + ' ' + num(clamped(p.y));
       command = 'L';
     }
@@ -143,7 +193,8 @@ Drawn path(const Series &series, const std::string &d,
 }
 
 Drawn draw_lines(const Series &series, const Frame &frame) {
-  const std::vector<Point> points = sorted_finite(series.points);
+  std::vector<Point> copy;
+  const std::vector<Point> &points = in_order(series.points, copy);
   const std::vector<Run> runs = series.kind == Kind::step
                                     ? step_runs(points, frame)
                                     : line_runs(points, frame);
@@ -155,7 +206,8 @@ Drawn draw_lines(const Series &series, const Frame &frame) {
 Drawn draw_dots(const Series &series, const Frame &frame) {
   Drawn out;
   std::set<std::pair<std::string, std::string>> seen;
-  for (const Point &p : sorted_finite(series.points)) {
+  std::vector<Point> copy;
+  for (const Point &p : in_order(series.points, copy)) {
     if (!p.y) {
       continue;
     }

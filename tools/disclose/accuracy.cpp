@@ -7,11 +7,6 @@
 namespace disclose {
 namespace {
 
-// Settled: after warm-up and the longest window have passed twice over.
-constexpr int kSettleIntervals = 40;
-constexpr int kWatchIntervals = 20;
-constexpr Micros kWatchAtLeast = 30 * kMicrosPerSecond;
-
 Micros settle_time(int rate) {
   return kFirstBeat + kSettleIntervals * interval_of(rate);
 }

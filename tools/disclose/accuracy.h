@@ -16,6 +16,12 @@ namespace disclose {
 // The jitter of the marks: up to this far either way of the true beat.
 constexpr Micros kAccuracyJitter = 5000;
 
+// Settled: after warm-up and the longest window have passed twice over;
+// then watched for a number of intervals or a time, whichever is longer.
+constexpr int kSettleIntervals = 40;
+constexpr int kWatchIntervals = 20;
+constexpr Micros kWatchAtLeast = 30 * kMicrosPerSecond;
+
 struct Settled {
   int lowest;
   int highest;

@@ -55,9 +55,13 @@ std::string artefact_text(const ArtefactCase &c) {
   case Artefact::missed:
     return "missed beat, " + std::to_string(c.percent) + "% of beats";
   case Artefact::tall_t:
-    return "tall T wave counted, 350 ms after each beat";
+    return "tall T wave counted, " + std::to_string(kTallTDelay / 1000) +
+           " ms after each beat";
   case Artefact::burst:
-    return "gradient burst: a mark every 10 ms for 0.5 s, every 10 s";
+    return "gradient burst: a mark every " +
+           std::to_string(kBurstSpacing / 1000) + " ms for " +
+           std::to_string(kBurstLength / 1000) + " ms, every " +
+           std::to_string(kBurstEverySeconds) + " s";
   }
   return "";
 }

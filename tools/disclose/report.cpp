@@ -172,7 +172,9 @@ void accuracy_section(std::ostream &out, Files &files,
          "Every whole rate of each channel's range as a steady rhythm, its "
          "marks on the first sample at or after each true beat; the display "
          "read once a second after "
-         "40 intervals, for 20 intervals or 30 s, whichever is longer. Then "
+      << kSettleIntervals << " intervals, for " << kWatchIntervals
+      << " intervals or " << kWatchAtLeast / kMicrosPerSecond
+      << " s, whichever is longer. Then "
          "the same rhythm with every beat moved by up to "
       << kAccuracyJitter / 1000
       << " ms either way (seeded), as a detector's marks move.\n\n"
@@ -292,8 +294,8 @@ void irregular_section(std::ostream &out, Files &files,
           << range(r.shown_shifted.lowest, r.shown_shifted.highest) << " | "
           << range(r.following_shifted.lowest, r.following_shifted.highest)
           << " |\n";
-      csv += std::string(r.pattern->name) + "," + to_string(r.shown) + "," +
-             to_string(r.following.lowest) + "," +
+      csv += "\"" + std::string(r.pattern->name) + "\"," + to_string(r.shown) +
+             "," + to_string(r.following.lowest) + "," +
              to_string(r.following.highest) + "," +
              to_string(r.shown_shifted.lowest) + "," +
              to_string(r.shown_shifted.highest) + "," +
@@ -350,9 +352,11 @@ void artefact_section(std::ostream &out, Files &files,
     files["artefacts-" + lower(channels[i]) + ".csv"] = csv;
   }
   out << "What the library rejects: a mark that makes an interval shorter "
-         "than the accepted range (a gradient burst's marks 10 ms apart), "
-         "and a single interval outside half to twice the median of the "
-         "last three. What it cannot reject: a spurious mark that splits an "
+         "than the accepted range (a gradient burst's marks "
+      << kBurstSpacing / 1000
+      << " ms apart), "
+         "and a single interval outside the median gate (section 1). What it "
+         "cannot reject: a spurious mark that splits an "
          "interval into two plausible ones, a missed beat whose doubled "
          "interval is still within the gate, and above all a tall T wave "
          "counted as a beat: every interval is then split in two "
@@ -362,13 +366,15 @@ void artefact_section(std::ostream &out, Files &files,
 }
 
 void loss_section(std::ostream &out, Files &files,
-                  const std::vector<LossRow> &rows) {
+                  const std::vector<LossRow> &rows, unsigned longest) {
   out << "## 6. Loss and return of signal\n\n"
          "A steady rhythm, no marks for a while, then marks at another rate. "
          "The display holds its last rate for as long as no marks come: the "
          "library never times a rate out, and marking it stale is the "
          "host's. The gap is one long interval when marks return, and it is "
-         "rejected. The longer gaps of each channel exceed 65535 samples by "
+         "rejected. The longer gaps of each channel exceed "
+      << longest
+      << " samples by "
          "just one interval at the new rate: they are rejected too, never "
          "shown as that short interval.\n\n"
          "| Channel | Rate before → after | Gap | Shown in the gap | "
@@ -494,7 +500,7 @@ Files disclosure(const Settings &settings) {
   for (const LossCase &c : loss_cases()) {
     losses.push_back(signal_loss(c));
   }
-  loss_section(out, files, losses);
+  loss_section(out, files, losses, facts.longest_interval);
   recordings_section(out, settings.recordings);
   files["disclosure.md"] = out.str();
   return files;

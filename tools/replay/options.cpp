@@ -10,13 +10,10 @@
 #include <string_view>
 
 #include "errors.h"
+#include "physiorate.h"
 #include "printable.h"
 #include "readers.h"
 #include "simulation.h"
-
-#ifndef PHYSIORATE_REPLAY_VERSION
-#error "the build defines PHYSIORATE_REPLAY_VERSION from project()"
-#endif
 
 namespace replay {
 namespace {
@@ -340,7 +337,7 @@ std::string usage() {
 
 std::string version_line() {
   return std::string("physiorate-replay (physiorate) ") +
-         PHYSIORATE_REPLAY_VERSION + "\n";
+         PHYSIORATE_VERSION_STRING + "\n";
 }
 
 } // namespace replay

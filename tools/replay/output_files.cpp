@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -205,6 +208,74 @@ mode_t new_file_mode() {
   return kReadWrite & ~mask;
 }
 
+// The temporary files a signal must not leave behind (Ctrl-C during a long
+// replay), in fixed storage, so that the handler does only what is safe in
+// a signal handler: unlink(2), and dying of the signal as it would have.
+constexpr size_t kMostPending = 16;
+constexpr size_t kLongestPending = 4096;
+struct Pending {
+  std::array<char, kLongestPending> path{};
+  std::atomic<bool> live{false};
+};
+std::array<Pending, kMostPending> pending_files;
+
+extern "C" void remove_pending_and_die(int signal) {
+  for (Pending &file : pending_files) {
+    if (file.live.load()) {
+      ::unlink(file.path.data());
+    }
+  }
+  // Nothing is left to do if either fails; the process ends either way.
+  static_cast<void>(::signal(signal, SIG_DFL));
+  static_cast<void>(::raise(signal));
+}
+
+// Once per process; a signal the caller ignores (nohup) stays ignored.
+void catch_ending_signals() {
+  static const bool caught = [] {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      // sa_handler is a member of a union in <signal.h>.
+      struct sigaction now = {};
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
+      const bool ignored =
+          ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+      if (!ignored) {
+        struct sigaction handler = {};
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
+        handler.sa_handler = remove_pending_and_die;
+        ::sigemptyset(&handler.sa_mask);
+        ::sigaction(signal, &handler, nullptr);
+      }
+    }
+    return true;
+  }();
+  static_cast<void>(caught);
+}
+
+// The slot that holds `path` until it is released, or nullptr when there
+// is no room: the file is then only removed at a normal end.
+Pending *hold_pending(const std::string &path) {
+  catch_ending_signals();
+  if (path.size() >= kLongestPending) {
+    return nullptr;
+  }
+  for (Pending &file : pending_files) {
+    if (!file.live.load()) {
+      std::copy(path.begin(), path.end(), file.path.begin());
+      file.path.at(path.size()) = '\0';
+      file.live.store(true);
+      return &file;
+    }
+  }
+  return nullptr;
+}
+
+void release_pending(Pending *file) {
+  if (file != nullptr) {
+    file->live.store(false);
+  }
+}
+
 void sync_directory(const std::filesystem::path &dir) {
   // open(2) and fcntl(2) are declared variadic; every call here passes
   // only the fixed arguments its flags need.
@@ -226,6 +297,7 @@ struct OutputFiles::Target {
   int fd = -1;
   std::filesystem::path final_path; // replaced: the resolved target
   std::string temporary;            // replaced: ours until renamed
+  Pending *pending = nullptr;       // its entry for the signal handler
   bool renamed = false;
   std::optional<DescriptorStream> stream;
 
@@ -241,6 +313,7 @@ struct OutputFiles::Target {
     if (!temporary.empty() && !renamed) {
       ::unlink(temporary.c_str());
     }
+    release_pending(pending);
   }
 
   void open() {
@@ -278,6 +351,7 @@ struct OutputFiles::Target {
       return;
     }
     temporary = pattern;
+    pending = hold_pending(temporary);
     struct stat st = {};
     mode_t mode = new_file_mode();
     if (::stat(final_path.c_str(), &st) == 0) {
@@ -322,6 +396,7 @@ struct OutputFiles::Target {
       throw cannot_write(named.path, errno);
     }
     renamed = true;
+    release_pending(pending);
     sync_directory(final_path.parent_path());
   }
 };

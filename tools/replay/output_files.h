@@ -12,6 +12,8 @@
 //   a concurrent run's temporary file is ever touched), which takes the
 //   target's mode (or a new file's, under the umask) and is renamed over
 //   the target only at commit(), once every output has been written whole.
+//   A temporary file is removed when the run fails, and also when SIGINT,
+//   SIGTERM, SIGHUP or SIGPIPE ends it (the signal then still ends it).
 //
 // Targets are checked before anything is read or written: an empty name,
 // and a target that is the same file as an input or as another target

@@ -6,6 +6,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "physiorate.h"
+
 namespace replay {
 namespace {
 
@@ -241,7 +243,7 @@ std::string svg(const Replay &replay, const ChartInfo &about) {
 ChartInfo chart_info(const std::vector<std::string> &args) {
   std::vector<std::string> words = {"physiorate-replay"};
   words.insert(words.end(), args.begin(), args.end());
-  return {std::string("physiorate-replay ") + PHYSIORATE_REPLAY_VERSION,
+  return {std::string("physiorate-replay ") + PHYSIORATE_VERSION_STRING,
           chart::shell_command(words)};
 }
 
