@@ -1,5 +1,7 @@
 // The replay host's picture of a session: per channel, the status word of
-// every sample at the channel's own rate, and for a simulated session the
+// every sample at the channel's own rate (held whole for a simulated
+// session, read as the replay goes for a recorded one) and the route by
+// which the host hands it to the library, and for a simulated session the
 // steps in the true rates that the table measures settling after.
 #ifndef PHYSIORATE_REPLAY_SESSION_H
 #define PHYSIORATE_REPLAY_SESSION_H
