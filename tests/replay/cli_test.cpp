@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,11 +211,19 @@ TEST(Cli, MissingValueAndHelp) {
   EXPECT_EQ(help.out.rfind("usage: physiorate-replay", 0), 0U);
 }
 
-// The first whole number after `after` in `text`, or "" if none.
-std::string number_after(const std::string &text, const std::string &after) {
-  std::smatch m;
-  const std::regex pattern(after + R"([^0-9]*([0-9]+))");
-  return std::regex_search(text, m, pattern) ? m[1].str() : "";
+// The first run of the characters `kept` after the first `after` in
+// `text`, or "" if none.
+std::string word_after(const std::string &text, const std::string &after,
+                       const char *kept = "0123456789") {
+  const size_t at = text.find(after);
+  if (at == std::string::npos) {
+    return "";
+  }
+  const size_t begin = text.find_first_of(kept, at + after.size());
+  if (begin == std::string::npos) {
+    return "";
+  }
+  return text.substr(begin, text.find_first_not_of(kept, begin) - begin);
 }
 
 // The defaults --help states are the ones a run without the options uses
@@ -227,9 +234,8 @@ TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
   const test::ToolRun help = run_tool(dir, "--help");
   ASSERT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.err, "");
-  const std::string seed = number_after(help.out, "--seed N .*default");
-  const std::string stale =
-      number_after(help.out, "--stale-after SECONDS[^(]*\\(default");
+  const std::string seed = word_after(help.out, "--seed N ");
+  const std::string stale = word_after(help.out, "--stale-after SECONDS ");
   ASSERT_NE(seed, "") << help.out;
   ASSERT_NE(stale, "") << help.out;
   const test::ToolRun plain = run_tool(dir, "--csv " + (dir / "a.csv"));
@@ -252,14 +258,13 @@ TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
 TEST(Cli, VersionIsTheProjectVersion) {
   const std::string cmake =
       read_text(std::string(PHYSIORATE_SOURCE_DIR) + "/CMakeLists.txt");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(
-      cmake, m,
-      std::regex(R"(project\(physiorate VERSION ([0-9]+\.[0-9]+\.[0-9]+))")));
+  const std::string version =
+      word_after(cmake, "project(physiorate VERSION ", "0123456789.");
+  ASSERT_NE(version, "");
   TempDir dir;
   const test::ToolRun r = run_tool(dir, "--version --no-such-option");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "physiorate-replay (physiorate) " + m[1].str() + "\n");
+  EXPECT_EQ(r.out, "physiorate-replay (physiorate) " + version + "\n");
 }
 
 // Each kind of failure has its exit status; only a library mismatch is 3
