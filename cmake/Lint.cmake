@@ -37,4 +37,14 @@ if(PHYSIORATE_BUILD_TOOLS)
         "--header-filter=.*/tools/replay/(line_reader|input_file|mit_annotations|readers|replay|events|session|shadow|simulation|options|errors|printable|descriptor_stream|output_files)\\.h"
         ${PROJECT_SOURCE_DIR}/tools/replay/${file}.cpp)
   endforeach()
+  # The chart module and the replay host's outputs drawn with it.
+  foreach(file chart/text chart/ticks chart/draw chart/render chart/series
+               replay/outputs)
+    string(REPLACE "/" "_" name ${file})
+    add_test(NAME clang_tidy_${name}
+      COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
+        --warnings-as-errors=*
+        "--header-filter=.*/tools/(chart/.*|replay/outputs)\\.h"
+        ${PROJECT_SOURCE_DIR}/tools/${file}.cpp)
+  endforeach()
 endif()

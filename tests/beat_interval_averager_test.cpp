@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "screened.h"
 #include "stream.h"
 
 namespace physiorate {
@@ -313,13 +314,17 @@ TEST(BeatIntervalAverager, GateRejectionAdvancesOnlyTheMedianHistory) {
 // A window length of 0, the state of an instance whose every field is zero,
 // keeps the fill at 0: the empty-window guard answers 0 instead of dividing,
 // and no rate ever comes while the histories still work.
-TEST(BeatIntervalAverager, EmptyWindowAnswersZeroWithoutDividing) {
-  HeartRateAverager averager;
+template <typename Averager> class EmptyWindow : public ::testing::Test {};
+TYPED_TEST_SUITE(EmptyWindow, BothAveragers);
+
+// On both averagers, fed an in-range interval.
+TYPED_TEST(EmptyWindow, AnswersZeroWithoutDividing) {
+  TypeParam averager;
   averager.rrAvr_len = 0;
-  const Outcome r = run(averager, repeat(500, 6));
+  const Outcome r = run(averager, repeat(GateTriple<TypeParam>::kMiddle, 6));
   EXPECT_EQ(r.outputs, std::vector<uint32_t>(6, 0));
   EXPECT_EQ(averager.rrAvr_len, 0);
-  EXPECT_EQ(averager.rrAvr_buf[15], 500);
+  EXPECT_EQ(averager.rrAvr_buf[15], GateTriple<TypeParam>::kMiddle);
 }
 
 TEST(BeatIntervalAverager, WindowLengthFollowsTheSmallerRate) {
@@ -333,6 +338,59 @@ TEST(BeatIntervalAverager, WindowLengthFollowsTheSmallerRate) {
     EXPECT_EQ(HeartRateAverager::window_length(c.result, c.previous), c.length)
         << c.result << " after " << c.previous;
   }
+}
+
+using test::Calls;
+using test::screened;
+using V = Verdict;
+
+// --- beat averagers (HR constants) ------------------------------------------
+
+class BeatVerdicts : public ::testing::TestWithParam<Calls> {};
+
+TEST_P(BeatVerdicts, NameEachDecision) {
+  HeartRateAverager averager;
+  const auto reset = averager.screen(700, 1);
+  EXPECT_EQ(reset.rate, 0);
+  EXPECT_EQ(reset.verdict, V::reset);
+  EXPECT_EQ(screened(averager, GetParam()), GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BeatVerdicts,
+    ::testing::Values(
+        Calls{"WarmUpThenAccepted",
+              {},
+              {{500, 0, V::warm_up},
+               {500, 0, V::warm_up},
+               {500, 60, V::accepted}}},
+        Calls{"RangeEndsOutside",
+              repeat(500, 3),
+              {{97, 60, V::out_of_range},
+               {1201, 60, V::out_of_range},
+               {0, 60, V::out_of_range},
+               {98, 60, V::median_gate_below}}},
+        Calls{"OutOfRangeDuringWarmUpAnswersZero",
+              {500},
+              {{1201, 0, V::out_of_range}, {500, 0, V::warm_up}}},
+        // Median 501 gives the lower bound 250; median 500 the upper 1000.
+        Calls{"GateBelow", repeat(501, 5), {{249, 59, V::median_gate_below}}},
+        Calls{"GateLowerBoundPasses", repeat(501, 5), {{250, 68, V::accepted}}},
+        Calls{"GateAbove",
+              repeat(500, 8),
+              {{1001, 60, V::median_gate_above}, {1000, 52, V::accepted}}}),
+    test::ByName{});
+
+// A never-reset instance with a window length of 0 averages nothing: the
+// guard of the division is the only way out after the median gate.
+TEST(BeatVerdicts, EmptyWindowGuardOfANeverResetInstance) {
+  HeartRateAverager averager;
+  averager.rrAvr_len = 0;
+  const Calls run{
+      "", {500, 500}, {{500, 0, V::no_window}, {500, 0, V::no_window}}};
+  EXPECT_EQ(screened(averager, run), run.steps);
+  EXPECT_EQ(averager.last_hr, 0);
+  EXPECT_EQ(averager.rrAvr_len, 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screened.h"
 #include "stream.h"
 
 namespace physiorate {
@@ -92,6 +93,56 @@ TEST(BreathIntervalEstimator, EveryIntervalEntersTheWindowAsPassed) {
   EXPECT_EQ(estimator.mid_rr, 1);
   EXPECT_EQ(estimator.new_rr, 0);
 }
+
+using test::Calls;
+using test::screened;
+using V = Verdict;
+
+// --- breath estimator, from load --------------------------------------------
+
+class BreathVerdicts : public ::testing::TestWithParam<Calls> {};
+
+TEST_P(BreathVerdicts, NameEachDecision) {
+  BreathIntervalEstimator estimator;
+  EXPECT_EQ(screened(estimator, GetParam()), GetParam().steps);
+  const auto reset = estimator.screen(300, 1);
+  EXPECT_EQ(reset.rate, 0);
+  EXPECT_EQ(reset.verdict, V::reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BreathVerdicts,
+    ::testing::Values(
+        Calls{"WarmUpThenAccepted",
+              {},
+              {{300, 0, V::warm_up},
+               {300, 0, V::warm_up},
+               {300, 20, V::accepted}}},
+        // The 0 of this call, then a 0 between intervals, then a 0 in the
+        // oldest slot, which looks as the window does while it fills.
+        Calls{"ZeroInASteadyStream",
+              repeat(300, 3),
+              {{0, 0, V::zero_in_window},
+               {300, 0, V::zero_in_window},
+               {300, 0, V::warm_up},
+               {300, 20, V::accepted}}},
+        Calls{"ZeroFromLoad",
+              {},
+              {{0, 0, V::zero_in_window}, {300, 0, V::warm_up}}},
+        Calls{"SlowSideEdge",
+              {300, 300},
+              {{376, 0, V::inconsistent_slow},
+               {300, 0, V::inconsistent_slow},
+               {300, 0, V::inconsistent_slow},
+               {300, 20, V::accepted}}},
+        Calls{"SlowSidePasses", {300, 300}, {{375, 18, V::accepted}}},
+        Calls{"FastSideEdge", {300, 300}, {{240, 0, V::inconsistent_fast}}},
+        Calls{"FastSidePasses", {300, 300}, {{241, 21, V::accepted}}},
+        Calls{"AverageAbove65", {90, 90}, {{90, 0, V::implausible_average}}},
+        Calls{
+            "AverageBelow4", {1501, 1501}, {{1501, 0, V::implausible_average}}},
+        Calls{"AverageEdges", {91, 91}, {{91, 65, V::accepted}}}),
+    test::ByName{});
 
 } // namespace
 } // namespace physiorate

@@ -56,11 +56,9 @@ struct BeatIntervalAverager {
     return screen(interval, reset).rate;
   }
 
-  // One call: the answer and the decision that produced it.
-  // Inlined into each caller, as the calculation was before it returned a
-  // verdict: out of line, the call and the struct return cost every mark
-  // several instructions more.
-  [[nodiscard, gnu::always_inline]] Screened<uint16_t>
+  // One call: the answer and the decision that produced it (inlined, see
+  // verdict.h).
+  [[nodiscard]] PHYSIORATE_SCREEN_INLINE Screened<uint16_t>
   screen(uint16_t interval, uint8_t reset) noexcept {
     if (reset != 0) {
       clear();

@@ -52,10 +52,8 @@ struct BreathIntervalEstimator {
                     kSmallestTolerance <=
                 std::numeric_limits<int32_t>::max());
   static_assert(kToleranceDivisor > 0);
-  // Inlined into each caller, as the calculation was before it returned a
-  // verdict: out of line, the call and the struct return cost every mark
-  // several instructions more.
-  [[nodiscard, gnu::always_inline]] Screened<int32_t>
+  // Inlined in optimised builds, see verdict.h.
+  [[nodiscard]] PHYSIORATE_SCREEN_INLINE Screened<int32_t>
   screen(uint16_t interval, uint8_t reset) noexcept {
     if (reset != 0) {
       old_rr = 0;

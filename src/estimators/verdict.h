@@ -39,6 +39,16 @@ enum class Verdict : uint8_t {
   implausible_average, // mean breath rate outside 4 to 65
 };
 
+// The screening step is inlined into each caller in optimised builds: out
+// of line, the call and the returned pair cost every trigger mark several
+// instructions more.  Unoptimised builds (coverage among them) keep one
+// copy per estimator type, so that each branch is counted once.
+#if defined(__OPTIMIZE__)
+#define PHYSIORATE_SCREEN_INLINE [[gnu::always_inline]]
+#else
+#define PHYSIORATE_SCREEN_INLINE
+#endif
+
 // An estimator's answer together with the decision that produced it.
 template <typename Rate> struct Screened {
   Rate rate;

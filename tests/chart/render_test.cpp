@@ -87,9 +87,9 @@ TEST(Legend, SaysWhenMarksWereDrawnAsOne) {
   }
   f.panels.emplace_back().series = {
       Series::ticks("trigger mark", marks, "#00f")};
-  EXPECT_NE(
-      legend_of(render(f)).find("trigger mark (within 95 s, drawn as one)"),
-      std::string::npos);
+  EXPECT_NE(legend_of(render(f)).find(
+                "trigger mark (any less than 95 s apart drawn as one)"),
+            std::string::npos);
 }
 
 TEST(Render, EscapesEveryText) {

@@ -109,7 +109,7 @@ check_common() {
   for id in HR PR RR; do
     grep -q "id=\"$id\"" "$work/$1.dom" || fail "$1: no $id panel"
   done
-  grep -q '<g class="legend"' "$work/$1.dom" || fail "$1: no legend"
+  grep -q 'g class="legend"' "$work/$1.dom" || fail "$1: no legend"
   if [ -n "$browser" ]; then
     layout=$(sed -n 's/.*data-layout="\([^"]*\)".*/\1/p' "$work/$1.dom" | head -n 1)
     [ "$layout" = "ok" ] || fail "$1: layout: ${layout:-not measured}"
@@ -119,7 +119,7 @@ check_common() {
 read_chart sim
 check_common sim
 [ "$(count sim 'class="rate"')" -eq 3 ] || fail "sim: rate lines missing"
-resets=$(grep -o '<path class="reset" d="[^"]*"' "$work/sim.dom" | grep -o 'M' | wc -l | tr -d ' ')
+resets=$(grep -o 'path class="reset" d="[^"]*"' "$work/sim.dom" | grep -o 'M' | wc -l | tr -d ' ')
 [ "$resets" -eq 6 ] || fail "sim: $resets resets, not two per channel"
 [ "$(count sim 'class="stale"')" -ge 1 ] || fail "sim: no stale stretch"
 

@@ -177,8 +177,9 @@ std::string glyph(const Entry &e, double x, double y) {
 }
 
 std::string entry_text(const Entry &e, const std::string &pixel) {
-  return e.thinned ? e.label + " (within " + pixel + ", drawn as one)"
-                   : e.label;
+  return e.thinned
+             ? e.label + " (any less than " + pixel + " apart drawn as one)"
+             : e.label;
 }
 
 struct Legend {

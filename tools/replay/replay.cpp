@@ -149,9 +149,9 @@ private:
     for (unsigned j = 0; j < l.per_tick && !l.feed.exhausted(); ++j) {
       const uint16_t status = l.feed.take();
       if (front_end_route && (status & (kResetBit | kTriggerBit)) == 0) {
-        // A plain sample: no event, and the held rate cannot change.
+        // A plain sample: no event to log, and no first rate to find.
         ++l.next;
-        front_end(l.channel, status, 0);
+        l.held = front_end(l.channel, status, 0);
       } else {
         sample(l, status);
       }
