@@ -314,6 +314,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "--csv: needs a file name ('-' for standard output)",
                    {},
                    ""},
+        // A name is shown escaped, whatever bytes it holds.
+        TargetCase{"NameShownEscaped",
+                   "--csv \"$(printf 'no\\033[2J/x')\"",
+                   kOutput,
+                   "no\\x1b[2J/x: cannot write: No such file or directory",
+                   {},
+                   ""},
         // Cannot be written: the other targets stay as they were.
         TargetCase{"SecondOutputUnwritable",
                    "--csv old.csv --svg nodir/x.svg",

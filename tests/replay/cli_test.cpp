@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <initializer_list>
 #include <new>
 #include <sstream>
 #include <string>
@@ -212,25 +211,19 @@ TEST(Cli, MissingValueAndHelp) {
   EXPECT_EQ(help.out.rfind("usage: physiorate-replay", 0), 0U);
 }
 
-// The first whole number in `text` after each of `keys` in turn, or "" if
-// none.  (Plain searches: std::regex draws false uninitialised-use warnings
-// from g++ 12 under the sanitizers.)
-std::string number_after(const std::string &text,
-                         std::initializer_list<std::string> keys) {
-  size_t at = 0;
-  for (const std::string &key : keys) {
-    at = text.find(key, at);
-    if (at == std::string::npos) {
-      return "";
-    }
-    at += key.size();
+// The first run of the characters `kept` after the first `after` in
+// `text`, or "" if none.
+std::string word_after(const std::string &text, const std::string &after,
+                       const char *kept = "0123456789") {
+  const size_t at = text.find(after);
+  if (at == std::string::npos) {
+    return "";
   }
-  const size_t begin = text.find_first_of("0123456789", at);
+  const size_t begin = text.find_first_of(kept, at + after.size());
   if (begin == std::string::npos) {
     return "";
   }
-  return text.substr(begin,
-                     text.find_first_not_of("0123456789", begin) - begin);
+  return text.substr(begin, text.find_first_not_of(kept, begin) - begin);
 }
 
 // The defaults --help states are the ones a run without the options uses
@@ -241,9 +234,8 @@ TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
   const test::ToolRun help = run_tool(dir, "--help");
   ASSERT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.err, "");
-  const std::string seed = number_after(help.out, {"--seed N", "default"});
-  const std::string stale =
-      number_after(help.out, {"--stale-after SECONDS", "(default"});
+  const std::string seed = word_after(help.out, "--seed N ");
+  const std::string stale = word_after(help.out, "--stale-after SECONDS ");
   ASSERT_NE(seed, "") << help.out;
   ASSERT_NE(stale, "") << help.out;
   const test::ToolRun plain = run_tool(dir, "--csv " + (dir / "a.csv"));
@@ -266,12 +258,8 @@ TEST(Cli, HelpStatesTheDefaultsInForceAndEveryExitStatus) {
 TEST(Cli, VersionIsTheProjectVersion) {
   const std::string cmake =
       read_text(std::string(PHYSIORATE_SOURCE_DIR) + "/CMakeLists.txt");
-  const std::string declared = "project(physiorate VERSION ";
-  const size_t at = cmake.find(declared);
-  ASSERT_NE(at, std::string::npos);
-  const size_t begin = at + declared.size();
-  const std::string version = cmake.substr(
-      begin, cmake.find_first_not_of("0123456789.", begin) - begin);
+  const std::string version =
+      word_after(cmake, "project(physiorate VERSION ", "0123456789.");
   ASSERT_NE(version, "");
   TempDir dir;
   const test::ToolRun r = run_tool(dir, "--version --no-such-option");

@@ -26,9 +26,12 @@
 #include "options.h"
 #include "output_files.h"
 #include "outputs.h"
+#include "printable.h"
 #include "replay.h"
 
 namespace {
+
+constexpr size_t kShownPath = 256;
 
 void write_outputs(replay::OutputFiles &files, const replay::Replay &result,
                    const std::vector<std::string> &args) {
@@ -63,7 +66,7 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   replay::print_table(report, session, result);
   for (const replay::OutputTarget &target : targets) {
     if (target.path != "-") {
-      report << "wrote " << target.path << "\n";
+      report << "wrote " << replay::printable(target.path, kShownPath) << "\n";
     }
   }
   return replay::kExitDone;

@@ -20,12 +20,20 @@
 
 #include "descriptor_stream.h"
 #include "errors.h"
+#include "printable.h"
 
 namespace replay {
 namespace {
 
+// A path as a message shows it: a file name may hold any byte but '/' and
+// NUL, and none of them may reach the terminal as it stands.
+constexpr size_t kShownPath = 256;
+std::string escaped(const std::string &path) {
+  return printable(path, kShownPath);
+}
+
 OutputError cannot_write(const std::string &name, int error) {
-  return OutputError(name + ": cannot write: " + std::strerror(error));
+  return OutputError(escaped(name) + ": cannot write: " + std::strerror(error));
 }
 
 std::string shown(const OutputTarget &target) {
@@ -166,7 +174,7 @@ Kind kind_of(const OutputTarget &target) {
   // Replacing a dangling symlink would destroy the link, and following it
   // would create a file wherever it points.
   if (::lstat(target.path.c_str(), &st) == 0) {
-    throw OutputError(target.path +
+    throw OutputError(escaped(target.path) +
                       ": cannot write: a symlink to a file that is not there");
   }
   return Kind::replaced;
@@ -180,7 +188,7 @@ void refuse_same_files(const std::vector<OutputTarget> &targets,
   }
   std::vector<FileId> ids;
   for (const OutputTarget &target : targets) {
-    const std::string named = target.option + " " + target.path;
+    const std::string named = target.option + " " + escaped(target.path);
     if (target.path.empty()) {
       throw UsageError(target.option +
                        ": needs a file name ('-' for standard output)");
@@ -188,13 +196,14 @@ void refuse_same_files(const std::vector<OutputTarget> &targets,
     const FileId id = identify(target.path, true);
     for (size_t k = 0; k < inputs.size(); ++k) {
       if (same_file(id, input_ids[k])) {
-        throw UsageError(named + ": the same file as the input " + inputs[k]);
+        throw UsageError(named + ": the same file as the input " +
+                         escaped(inputs[k]));
       }
     }
     for (size_t k = 0; k < ids.size(); ++k) {
       if (same_file(id, ids[k])) {
         throw UsageError(named + ": the same file as " + targets[k].option +
-                         " " + targets[k].path);
+                         " " + escaped(targets[k].path));
       }
     }
     ids.push_back(id);
@@ -385,7 +394,7 @@ struct OutputFiles::Target {
   void check_final() const {
     struct stat st = {};
     if (::lstat(final_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      throw OutputError(named.path +
+      throw OutputError(escaped(named.path) +
                         ": cannot write: changed to a non-regular file during "
                         "the run");
     }
