@@ -3,12 +3,14 @@
 //
 // A byte string is read as a program of calls on all six functions, the
 // three channels interleaved: gaps of plain samples closed by a trigger,
-// steady runs, long gaps beyond 65535 samples, status words with ignored
-// bits set, resets by argument and by status bit, direct estimator calls and
-// resets in the middle of front-end streams.  Every call goes to the
-// exported function, through a prototype with 32-bit parameters as a host
-// in another language declares it, and to the model; the first result that
-// differs stops the run with the calls that led to it in readable form.
+// steady runs, long gaps beyond 65535 samples (also k * 65536 plus an
+// interval), status words with ignored bits set, resets by argument and by
+// status bit, direct estimator calls and long runs of them, and resets in
+// the middle of front-end streams.  Every call goes to the exported
+// function in its wide form (looked up at run time, see wide_exports.h), as
+// a host in another language declares it, and to the model; the first
+// result that differs stops the run with the calls that led to it in
+// readable form.  The outcome also counts the decisions the model took.
 #ifndef PHYSIORATE_MODEL_DIFFERENTIAL_H
 #define PHYSIORATE_MODEL_DIFFERENTIAL_H
 

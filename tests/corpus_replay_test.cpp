@@ -138,6 +138,9 @@ TEST(FuzzRegressions, EverySavedInputAgrees) {
     EXPECT_TRUE(outcome.agreed) << entry.path() << "\n" << outcome.report;
     ++replayed;
   }
+  if (replayed == 0) {
+    GTEST_SKIP() << "no saved fuzz inputs in " << folder;
+  }
   std::printf("%d saved inputs replayed\n", replayed);
 }
 
