@@ -205,16 +205,6 @@ size_t apply_option(Parse &p, const std::vector<std::string> &args, size_t k) {
   return k + 1;
 }
 
-// The .hea beside a WFDB annotation file: its name up to the last '.'.
-std::optional<std::string> header_beside(const std::string &path) {
-  const size_t dot = path.find_last_of('.');
-  const size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-    return std::nullopt;
-  }
-  return path.substr(0, dot) + ".hea";
-}
-
 } // namespace
 
 Options parse_options(const std::vector<std::string> &args) {
@@ -250,7 +240,8 @@ std::vector<std::string> input_paths(const Options &options) {
   for (const ChannelInput &input : options.inputs) {
     paths.push_back(input.path);
     if (input.kind == InputKind::Wfdb) {
-      if (const std::optional<std::string> header = header_beside(input.path)) {
+      if (const std::optional<std::string> header =
+              wfdb_header_beside(input.path)) {
         paths.push_back(*header);
       }
     }

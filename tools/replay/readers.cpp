@@ -361,12 +361,11 @@ int64_t latest_sample(double fs) {
 }
 
 std::string header_beside(const std::string &path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+  const std::optional<std::string> header = wfdb_header_beside(path);
+  if (!header) {
     throw InputError(path + ": no sampling frequency: give --fs");
   }
-  return path.substr(0, dot) + ".hea";
+  return *header;
 }
 
 Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
@@ -459,6 +458,15 @@ double wfdb_frequency_from(std::istream &in, const std::string &name) {
   }
   return parse_frequency(frequency.substr(0, frequency.find_first_of("/(")),
                          name + ":" + std::to_string(lines.number()));
+}
+
+std::optional<std::string> wfdb_header_beside(const std::string &path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    return std::nullopt;
+  }
+  return path.substr(0, dot) + ".hea";
 }
 
 double read_wfdb_frequency(const std::string &header_path) {

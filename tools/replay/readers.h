@@ -39,6 +39,10 @@ Stream read_wfdb_annotations(const std::string &path, Channel channel,
 
 Stream read_intervals(const std::string &path, Channel channel);
 
+// The record's .hea beside a WFDB annotation file (its name up to the last
+// '.'), or none for a name without an extension.
+std::optional<std::string> wfdb_header_beside(const std::string &path);
+
 // The sampling frequency on the first line of a WFDB header file.
 double read_wfdb_frequency(const std::string &header_path);
 
