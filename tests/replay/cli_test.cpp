@@ -310,11 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "physiorate-replay: internal fault\n"}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
-TEST(Cli, ReplaysARealRecord) {
-  const std::string physionet = test::physionet_dir();
-  if (physionet.empty()) {
-    GTEST_SKIP() << "no ../shared/data/physionet beside the project";
-  }
+using CliRecords = test::PhysionetRecords;
+
+TEST_F(CliRecords, ReplaysARealRecord) {
   TempDir dir;
   const test::ToolRun r =
       run_tool(dir, "--channel hr --wfdb " + physionet +

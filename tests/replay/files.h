@@ -147,6 +147,18 @@ inline std::string physionet_dir() {
   return std::filesystem::is_directory(dir) ? dir.string() : std::string();
 }
 
+// Tests of real records: skipped, and saying why, where the workplace
+// provides none; `physionet` is their folder.
+class PhysionetRecords : public testing::Test {
+protected:
+  void SetUp() override {
+    if (physionet.empty()) {
+      GTEST_SKIP() << "no ../shared/data/physionet beside the project";
+    }
+  }
+  const std::string physionet = physionet_dir();
+};
+
 } // namespace replay::test
 
 #endif

@@ -460,11 +460,10 @@ TEST(Wfdb, MissingOrBadHeader) {
 }
 
 // Real records, where the workplace provides them.
-TEST(Physionet, MitBihRecord100) {
-  const std::string dir = test::physionet_dir();
-  if (dir.empty()) {
-    GTEST_SKIP() << "no ../shared/data/physionet beside the project";
-  }
+using Physionet = test::PhysionetRecords;
+
+TEST_F(Physionet, MitBihRecord100) {
+  const std::string &dir = physionet;
   EXPECT_EQ(read_wfdb_frequency(dir + "/100.hea"), 360.0);
   const Stream stream =
       read_wfdb_annotations(dir + "/100.atr", Channel::HR, std::nullopt);
@@ -476,11 +475,8 @@ TEST(Physionet, MitBihRecord100) {
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
 }
 
-TEST(Physionet, TiltTableBeatsAndPulses) {
-  const std::string dir = test::physionet_dir();
-  if (dir.empty()) {
-    GTEST_SKIP() << "no ../shared/data/physionet beside the project";
-  }
+TEST_F(Physionet, TiltTableBeatsAndPulses) {
+  const std::string &dir = physionet;
   EXPECT_EQ(read_wfdb_frequency(dir + "/12726.hea"), 250.0);
   const std::vector<uint16_t> beats = words(
       read_wfdb_annotations(dir + "/12726.wqrs", Channel::HR, std::nullopt));
