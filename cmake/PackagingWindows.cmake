@@ -59,8 +59,9 @@ set(CPACK_PACKAGE_DIRECTORY ${PHYSIORATE_PACKAGE_DIR})
 set(CPACK_INSTALL_CMAKE_PROJECTS
   "${PROJECT_BINARY_DIR};${PROJECT_NAME};${physiorate_zip};/")
 set(CPACK_STRIP_FILES ON)
-# SHA256SUMS beside the zip; a build that gathers several zips in one
-# folder writes the checksums of all of them itself, once they are there.
+# SHA256SUMS beside the zip.  Where several cross builds write their zips
+# into one folder (the native build's test inputs), none writes it, so
+# that two of them never write one file at once.
 if(NOT PHYSIORATE_PACKAGE_CHECKSUMS_ELSEWHERE)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
 endif()
