@@ -1,6 +1,7 @@
 # Static analysis and formatting as tests: clang-tidy and cppcheck over the
 # library's own code and public header, clang-tidy over the replay host's
-# code, with no finding allowed, and
+# code, the chart module's and physiorate-disclose's, with no finding
+# allowed, and
 # clang-format over every source file of the project.
 #
 # cppcheck's useStlAlgorithm is suppressed: it proposes std::fill for the
@@ -46,5 +47,15 @@ if(PHYSIORATE_BUILD_TOOLS)
         --warnings-as-errors=*
         "--header-filter=.*/tools/(chart/.*|replay/outputs)\\.h"
         ${PROJECT_SOURCE_DIR}/tools/${file}.cpp)
+  endforeach()
+  # physiorate-disclose, which writes the disclosure report.
+  foreach(file accuracy artefacts command_line facts figures format host
+               irregular main output_directory recordings report response
+               rhythm signal_loss)
+    add_test(NAME clang_tidy_disclose_${file}
+      COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
+        --warnings-as-errors=*
+        "--header-filter=.*/tools/disclose/.*\\.h"
+        ${PROJECT_SOURCE_DIR}/tools/disclose/${file}.cpp)
   endforeach()
 endif()

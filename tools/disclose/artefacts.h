@@ -36,12 +36,12 @@ const std::vector<ArtefactCase> &artefact_cases();
 std::string artefact_text(const ArtefactCase &c);
 
 struct ArtefactRow {
-  ArtefactCase artefact;
-  int64_t marks_changed; // marks added, or beats left out
-  int watched;           // displays over the disturbed minutes
-  int64_t error_sum;     // their absolute errors added up
-  int off;               // how many were more than kOffBy off
-  int largest_error;
+  ArtefactCase artefact{};
+  int64_t marks_changed = 0; // marks added, or beats left out
+  int watched = 0;           // displays over the disturbed minutes
+  int64_t error_sum = 0;     // their absolute errors added up
+  int off = 0;               // how many were more than kOffBy off
+  int largest_error = 0;
   std::optional<int> recovery; // seconds after the end; empty: not within
                                // the last minute
   Trace trace;

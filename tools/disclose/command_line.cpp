@@ -2,6 +2,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <memory>
 
 #include "chart.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 uint64_t parse_seed(const std::string &text) {
   uint64_t seed = 0;
-  const char *end = text.data() + text.size();
+  const char *end = std::to_address(text.end());
   const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
   if (text.empty() || ec != std::errc() || ptr != end) {
     throw UsageError("--seed takes a whole number from 0 to 2^64-1, not '" +

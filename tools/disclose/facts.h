@@ -58,8 +58,8 @@ struct BreathFacts {
 
 struct Facts {
   std::vector<BeatFacts> beats; // HR, PR
-  BreathFacts breath;
-  unsigned longest_interval; // a longer gap is handed over as this
+  BreathFacts breath{};
+  unsigned longest_interval = 0; // a longer gap is handed over as this
 };
 
 Facts library_facts();

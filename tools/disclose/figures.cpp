@@ -55,8 +55,15 @@ std::string accuracy_figure(const Accuracy &accuracy,
   chart::Figure f =
       figure_of("Accuracy over the range: " + name(c), chart::XAxis::numeric,
                 "true rate per minute", provenance);
-  std::vector<chart::Point> truth, low, high, jitter_low, jitter_high;
-  std::vector<chart::Point> err_low, err_high, jerr_low, jerr_high;
+  std::vector<chart::Point> truth;
+  std::vector<chart::Point> low;
+  std::vector<chart::Point> high;
+  std::vector<chart::Point> jitter_low;
+  std::vector<chart::Point> jitter_high;
+  std::vector<chart::Point> err_low;
+  std::vector<chart::Point> err_high;
+  std::vector<chart::Point> jerr_low;
+  std::vector<chart::Point> jerr_high;
   for (const AccuracyRow &r : accuracy.rows) {
     const double x = r.rate;
     truth.push_back({x, x});

@@ -33,11 +33,11 @@ struct Range {
 };
 
 struct IrregularRow {
-  const Pattern *pattern;
-  int shown;           // at kShownAt
-  Range following;     // over the next kWatchedFor seconds
-  Range shown_shifted; // the value at kShownAt over the shifted runs
-  Range following_shifted;
+  const Pattern *pattern = nullptr;
+  int shown = 0;         // at kShownAt
+  Range following{};     // over the next kWatchedFor seconds
+  Range shown_shifted{}; // the value at kShownAt over the shifted runs
+  Range following_shifted{};
   Trace example; // unshifted
 };
 

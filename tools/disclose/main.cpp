@@ -3,6 +3,8 @@
 // meter, generated from the built library.
 #include <exception>
 #include <iostream>
+#include <iterator>
+#include <span>
 
 #include "command_line.h"
 #include "output_directory.h"
@@ -12,8 +14,9 @@
 int main(int argc, char **argv) {
   using namespace disclose;
   try {
-    const Command command =
-        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    const std::span<char *> given(argv, static_cast<size_t>(argc));
+    const Command command = parse_command_line(
+        std::vector<std::string>(std::next(given.begin()), given.end()));
     if (command.kind == Command::Kind::help) {
       std::cout << kUsage;
       return 0;

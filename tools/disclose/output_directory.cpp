@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <vector>
 
 namespace disclose {
@@ -24,7 +25,7 @@ bool is_empty_directory(const std::string &path) {
   }
   bool empty = true;
   while (const dirent *entry = readdir(dir)) {
-    const std::string name = entry->d_name;
+    const std::string name = static_cast<const char *>(entry->d_name);
     if (name != "." && name != "..") {
       empty = false;
       break;
@@ -79,6 +80,8 @@ public:
   }
   Staging(const Staging &) = delete;
   Staging &operator=(const Staging &) = delete;
+  Staging(Staging &&) = delete;
+  Staging &operator=(Staging &&) = delete;
   ~Staging() {
     if (kept_) {
       return;
@@ -94,6 +97,9 @@ public:
       throw OutputError(path_ + ": refusing the file name '" + name + "'");
     }
     const std::string file = path_ + "/" + name;
+    // open(2) is declared variadic; this call passes the mode that
+    // O_CREAT needs and nothing else.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) {
       throw OutputError(failure(file, "cannot create"));
@@ -101,8 +107,8 @@ public:
     written_.push_back(file);
     size_t done = 0;
     while (done < content.size()) {
-      const ssize_t n =
-          ::write(fd, content.data() + done, content.size() - done);
+      const std::string_view rest = std::string_view(content).substr(done);
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
       if (n < 0 && errno == EINTR) {
         continue;
       }

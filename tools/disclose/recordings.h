@@ -26,10 +26,10 @@ struct Recording {
 
 struct RecordingRow {
   Recording recording;
-  int seconds;            // length of the record, whole seconds
-  int compared;           // seconds with both a reference and a displayed rate
-  int agreeing;           // within 5 per minute or 10% of the reference
-  double mean_difference; // mean absolute difference, per minute
+  int seconds = 0;  // length of the record, whole seconds
+  int compared = 0; // seconds with both a reference and a displayed rate
+  int agreeing = 0; // within 5 per minute or 10% of the reference
+  double mean_difference = 0; // mean absolute difference, per minute
 };
 
 // The reference rate at sample `at` from the marks before it, or 0.

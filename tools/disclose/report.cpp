@@ -4,6 +4,7 @@
 // the numbers says what was done and what the numbers mean.
 #include "report.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -157,8 +158,12 @@ void count_exact(const Accuracy &a, int &exact, int &below) {
   exact = 0;
   below = 0;
   for (const AccuracyRow &r : a.rows) {
-    exact += r.quantised.lowest == r.rate && r.quantised.highest == r.rate;
-    below += r.quantised.lowest < r.rate;
+    if (r.quantised.lowest == r.rate && r.quantised.highest == r.rate) {
+      ++exact;
+    }
+    if (r.quantised.lowest < r.rate) {
+      ++below;
+    }
   }
 }
 
@@ -430,8 +435,9 @@ void recordings_section(std::ostream &out,
                 ? decimal(100 * int64_t{row.agreeing}, row.compared, 1) + "%"
                 : "")
         << " | "
-        << decimal(static_cast<int64_t>(row.mean_difference * 100 + 0.5), 100,
-                   2)
+        << decimal(
+               static_cast<int64_t>(std::llround(row.mean_difference * 100)),
+               100, 2)
         << " |\n";
   }
   out << "\n";

@@ -2,6 +2,7 @@
 #include "response.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace disclose {
@@ -73,7 +74,7 @@ std::optional<Micros> response_time(const Trace &trace, Micros change,
 StepResponse step_response(Channel channel, int from, int to) {
   StepResponse result{channel, from, to, {}, {}, change_time(channel, 0)};
   std::array<std::vector<Micros>, kCriteria.size()> times;
-  bool never[kCriteria.size()] = {};
+  std::array<bool, kCriteria.size()> never{};
   for (int phase = 0; phase < kPhases; ++phase) {
     const Micros change = change_time(channel, phase);
     const int seconds =

@@ -34,12 +34,12 @@ struct Spread {
 };
 
 struct StepResponse {
-  Channel channel;
-  int from;
-  int to;
+  Channel channel{};
+  int from = 0;
+  int to = 0;
   std::array<std::optional<Spread>, kCriteria.size()> times; // empty: never
   Trace example; // the change at a display update (phase 0)
-  Micros example_change;
+  Micros example_change = 0;
 };
 
 // The moment of the change for phase `phase` of kPhases.
