@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Exact instruction counts per call, from valgrind's callgrind: each call is
 # run N and 2N times by instruction_driver, and the difference of the two
 # totals divided by N is the count of one call (start-up, loading and the

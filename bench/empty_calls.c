@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The baseline of the benchmarks: empty functions with the signatures of
  * the library's exports, in a shared library of their own, so that a call
  * of one costs what a call into physiorate costs before any of its work:

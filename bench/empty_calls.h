@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The empty baseline functions of empty_calls.c. */
 #ifndef PHYSIORATE_BENCH_EMPTY_CALLS_H
 #define PHYSIORATE_BENCH_EMPTY_CALLS_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Drives one function a given number of times, for counting instructions
  * under valgrind's callgrind: the difference between two runs of different
  * length, divided by the difference in calls, is the exact count per call,

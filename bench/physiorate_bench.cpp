@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the library's calls, each made through the shared library's
 // exported functions, side by side with an empty function of the same
 // signature in another shared library, and the ratio to it; and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Coverage reports of src/ from gcov through gcovr, run after the other
 # tests (their own test preset, coverage-report):
 # - coverage_report: the whole suite, which also drives the estimator and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when any C or C++ source of the project differs from clang-format's
 # layout.  Usage: cmake -DCLANG_FORMAT=... -DROOT=... -P FormatCheck.cmake
 file(GLOB_RECURSE sources

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation, in three components, so that a packager can install the
 # library without the tools:
 #   runtime      the shared library and its SONAME link (on Windows the DLL)

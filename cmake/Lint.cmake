@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Static analysis and formatting as tests: clang-tidy and cppcheck over the
 # library's own code and public header, clang-tidy over the replay host's
 # code, the chart module's and physiorate-disclose's, with no finding

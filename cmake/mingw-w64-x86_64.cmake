@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiles for x86-64 Windows with Debian's MinGW-w64 toolchain.  The
 # win32-thread compilers keep the DLL free of winpthread.
 set(CMAKE_SYSTEM_NAME Windows)

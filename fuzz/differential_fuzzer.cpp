@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the input bytes are a program of calls on all six
 // exported functions, run against the reference model (see the test
 // model's interpreter for the operations).  A result that differs prints

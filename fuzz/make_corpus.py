@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzz target's seed corpus: characteristic streams, each a
 program in the byte code of the differential interpreter.
 

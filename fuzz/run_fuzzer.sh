@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A bounded fuzz run: starts from the checked-in seed corpus (left as it
 # is), writes new inputs to a temporary folder, and fails on any crash,
 # sanitizer report or disagreement with the model.  An input that fails is

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * physiorate.h - rates per minute from trigger marks in physiological
  * signal streams: heart rate (HR, 500 samples/s), pulse rate (PR,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the default preset and runs the benchmarks: Google Benchmark's
 # timings with the ratio of each call to an empty call of the same
 # signature (medians of five repetitions), then the exact instruction

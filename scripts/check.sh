@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every check of the project, one CMake workflow each, in this order:
 #   default   g++: unit, boundary and width tests, the deterministic
 #             differential test, the concurrency test, the binary-interface,

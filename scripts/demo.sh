@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the library and physiorate-replay, and replays the built-in
 # simulated session through it: prints the table and writes the per-second
 # CSV and the trend chart to build/demo/.  Arguments go to the replay, for

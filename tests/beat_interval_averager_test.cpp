@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beat-interval averager as a C++ type: outputs, window fill and window
 // length for tables of interval sequences on HR and PR, the reset and load
 // states, and the fields that rejections leave alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library boundary through the exported functions: resets, the two
 // routes into one channel, channel independence, and argument widths as a
 // host in another language passes them (wider integers, upper bits set).

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A host written in C99 against the public header: the header compiles as
  * strict C, and a short HR session through it gives the expected rates.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the built shared library as a loader sees it: exactly the six
 # functions exported under plain names, no library needed but libc, no
 # undefined symbol but libc's and the toolchain's start-up weak ones, and

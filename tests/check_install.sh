@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix and builds the example consumer
 # against it twice, through find_package and through pkg-config, and runs
 # both, comparing what each prints with the expected rates.  A cross

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three threads, one channel each, through its front end and its estimator
 // at full speed: each thread's results equal those of the same stream run
 // alone.  Built with ThreadSanitizer, this also shows that calls on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three front ends through the exported functions of the shared
 // library.  Every test runs in a process of its own, so each starts from a
 // freshly loaded library.

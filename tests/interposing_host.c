@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A host that defines functions of its own named like the library's
  * estimators.  The library's front ends must still reach the library's own

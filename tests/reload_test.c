@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Loads the library with dlopen, drives the RR channel to a rate, unloads
  * it, loads it again and checks that the channel starts from its load state.

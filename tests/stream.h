@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stream helpers for the tests: drive a front end with trigger marks a given
 // number of samples apart and collect what the marks return, checking on
 // the way that every call between two marks returns the held rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trigger-counting front end as a C++ type, bound to a recording
 // estimator: what it hands over, when, and what it keeps of the answers;
 // the saturating counters of both widths.

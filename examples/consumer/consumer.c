@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The smallest program built against an installed physiorate: it feeds one
  * breathing stream, a breath every 3 s at 100 samples per second, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library boundary: the six process-wide channel records and the six
 // exported functions, one line each.
 //

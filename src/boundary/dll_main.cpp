@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DLL entry point.  Loading and unloading run no code of the library's
 // own: the records are constant-initialised and nothing is released, so
 // every process and thread attach and detach notification simply succeeds.

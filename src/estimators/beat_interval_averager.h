@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Beat-interval averager: the HR and PR estimators.
 //
 // One interval between two beats, counted in samples, becomes beats per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Breath-interval estimator: the RR estimator.
 //
 // The last three intervals between breaths, counted in samples, are judged

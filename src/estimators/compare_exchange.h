@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compare-exchange step that both estimators sort three values with.
 #ifndef PHYSIORATE_COMPARE_EXCHANGE_H
 #define PHYSIORATE_COMPARE_EXCHANGE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trigger-counting front end: the per-sample entry of a channel.
 //
 // Called once per sample with the sample's status word, it counts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // physiorate-replay as a user runs it: recorded sessions in each input
 // form, the simulated session, and for bad input one clear message, a
 // non-zero exit and no file written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures for the replay host's tests: a temporary folder, files written
 // into it, and WFDB annotation files built byte by byte.
 #ifndef PHYSIORATE_TESTS_REPLAY_FILES_H

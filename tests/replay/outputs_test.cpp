@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the replay host writes: the chart's and the table's content.
 #include "outputs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers of recorded sessions: what each input form becomes, and a
 // clear error naming the file and line for every kind of bad input.
 #include "readers.h"

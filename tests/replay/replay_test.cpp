@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay loop on small sessions: the host's reset before a stream, the
 // rows once per second, the stale rule, and the count of rejected
 // intervals.

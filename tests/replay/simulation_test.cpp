@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated session: the same seed gives the same session, and the
 // session holds every event it promises, both in its streams and in what
 // the library makes of them.

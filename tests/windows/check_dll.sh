@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks physiorate.dll as the Windows loader sees it: exactly the six
 # functions exported, undecorated, with ordinals 1 to 6 in alphabetical
 # order, and nothing imported but Windows system DLLs (no C++ runtime, no

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the two import libraries of physiorate.dll and the hosts linked
 # against them:
 #   - each library defines, for each of the six functions, its call thunk

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the version resource of physiorate.dll: its fixed part carries
 # VERSION as file and product version (major.minor.patch.0), and its
 # strings name the product, describe it and repeat the version.

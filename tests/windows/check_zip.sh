@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks a Windows zip as an integrator receives it, using nothing from the
 # build but the zip itself:
 #   - it unpacks into one top folder that holds exactly bin/physiorate.dll,

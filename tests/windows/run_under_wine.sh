@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs Windows programs under Wine in one throwaway prefix, each from the
 # folder that holds it (where physiorate.dll lies too), one after the other;
 # fails with the exit code of the first that fails.

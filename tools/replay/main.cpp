@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // physiorate-replay: replays a recorded or simulated monitoring session
 // through the rate library, sample by sample, as a monitoring host drives
 // it, and shows what the host would display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing of the command line, over one table of options, and loading of
 // the session it names.
 #include "options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay host's command line.
 //
 //   physiorate-replay [--seed N] [--stale-after SECONDS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table, the CSV and the chart.
 #include "outputs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the replay host writes: the summary table, the per-second CSV and
 // the SVG trend chart, as text; output_files.h writes them.
 #ifndef PHYSIORATE_REPLAY_OUTPUTS_H

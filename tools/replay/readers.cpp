@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers of recorded sessions.
 #include "readers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readers of recorded sessions, each giving one channel's stream at the
 // channel's own sample rate:
 // - a text file of per-sample status words, one a line, decimal or 0x-hex

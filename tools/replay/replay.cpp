@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay loop: set-up of each channel, the per-tick advance of every
 // channel through its samples, and a row once per second.
 #include "replay.h"

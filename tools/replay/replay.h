@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays a session through the library as a monitoring host does: one
 // front-end call per sample of each channel, in time order, the channels
 // interleaved every 10 ms, with a reset before each stream that does not

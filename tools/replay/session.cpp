@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel table of the replay host.
 #include "session.h"
 

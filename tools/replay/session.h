@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay host's picture of a session: per channel, the status word of
 // every sample at the channel's own rate (held whole for a simulated
 // session, read as the replay goes for a recorded one) and the route by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shadow of each channel, built from the library's own channel types
 // (channel_types.h) around probes of its estimators, and fed the same calls
 // as the library.  A probe answers through the estimator's screening step,

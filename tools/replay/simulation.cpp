@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated session.  Beat-to-beat intervals follow the heart rate with
 // respiratory sinus arrhythmia (the rate rises and falls with breathing)
 // and a little random variation; a premature beat comes early and is

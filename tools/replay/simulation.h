@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in simulated session: five minutes of heart beats (HR, 500/s),
 // the same beats as pulses (PR, 200/s) one pulse transit time later, and
 // breaths (RR, 100/s), with the events a monitor must handle.
