@@ -5,22 +5,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "reader_fuzzing.h"
 #include "readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size == 0) {
-    return 0;
-  }
-  const replay::Channel channel = replay::fuzz::channel_of(data[0]);
-  try {
-    auto stream = replay::intervals_from(
-        std::make_unique<std::istringstream>(
-            std::string(reinterpret_cast<const char *>(data) + 1, size - 1)),
-        "fuzz.txt", channel);
-    replay::fuzz::drain(*stream, channel);
-  } catch (const replay::InputError &) {
-  }
-  return 0;
+  return replay::fuzz::fuzz_text_reader(
+      data, size,
+      [](std::unique_ptr<std::istringstream> text, replay::Channel channel) {
+        return replay::intervals_from(std::move(text), "fuzz.txt", channel);
+      });
 }

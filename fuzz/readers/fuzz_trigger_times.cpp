@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "reader_fuzzing.h"
 #include "readers.h"
@@ -18,17 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   }
   constexpr std::array<double, 4> kRates = {250, 360, 1000, 62.5};
-  const replay::Channel channel = replay::fuzz::channel_of(data[0]);
   const unsigned pick = data[0] / 3U % 5U;
   const std::optional<double> fs =
       pick == 4 ? std::nullopt : std::optional<double>(kRates[pick]);
-  try {
-    auto stream = replay::trigger_times_from(
-        std::make_unique<std::istringstream>(
-            std::string(reinterpret_cast<const char *>(data) + 1, size - 1)),
-        "fuzz.txt", channel, fs);
-    replay::fuzz::drain(*stream, channel);
-  } catch (const replay::InputError &) {
-  }
-  return 0;
+  return replay::fuzz::fuzz_text_reader(
+      data, size,
+      [fs](std::unique_ptr<std::istringstream> text, replay::Channel channel) {
+        return replay::trigger_times_from(std::move(text), "fuzz.txt", channel,
+                                          fs);
+      });
 }

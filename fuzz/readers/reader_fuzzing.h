@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <span>
+#include <sstream>
+#include <string>
 
 #include "session.h"
 
@@ -47,6 +50,24 @@ inline void drain(SampleSource &source, Channel channel) {
     samples += n;
     check(samples <= most, "at most 7 days of samples");
   }
+}
+
+// Runs a text reader on the input after its first byte, which picks the
+// channel: `open(text, channel)` gives the stream, which is drained.
+template <typename Open>
+int fuzz_text_reader(const uint8_t *data, std::size_t size, Open open) {
+  if (size == 0) {
+    return 0;
+  }
+  const Channel channel = channel_of(data[0]);
+  try {
+    auto stream = open(std::make_unique<std::istringstream>(std::string(
+                           reinterpret_cast<const char *>(data) + 1, size - 1)),
+                       channel);
+    drain(*stream, channel);
+  } catch (const InputError &) {
+  }
+  return 0;
 }
 
 } // namespace replay::fuzz

@@ -12,17 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "../text_count.h"
+
 namespace chart {
 namespace {
 
-size_t count(const std::string &text, const std::string &what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
+using physiorate::test::count;
 
 // A number of ten digits or more in an attribute or in path data (not in
 // a label, where a value may be that long).

@@ -9,20 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "../text_count.h"
 #include "files.h"
 #include "replay.h"
 
 namespace replay {
 namespace {
 
-size_t count(const std::string &text, const std::string &what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
+using physiorate::test::count;
 
 // Two channels: RR with marks for 10 s, then 20 s without, and a reset at
 // 13 s; PR, with a mark every second, from a file whose name needs
