@@ -81,6 +81,16 @@ function(physiorate_windows arch triplet toolchain wine packages)
       ${PROJECT_SOURCE_DIR} ${objdump} ${cc} ${wine_path})
   set_tests_properties(windows_hosts_under_wine_${arch} windows_zip_${arch}
     PROPERTIES TIMEOUT 300)
+  set_property(TEST windows_dll_tables_${arch} PROPERTY LABELS ABI-EXPORTS
+    ABI-ORDINALS ABI-NO-IMPORTS)
+  set_property(TEST windows_version_resource_${arch} PROPERTY LABELS ABI-VERSION)
+  set_property(TEST windows_import_libraries_${arch} PROPERTY LABELS ABI-EXPORTS
+    ABI-CALLING-CONVENTION)
+  set_property(TEST windows_hosts_under_wine_${arch} PROPERTY LABELS ABI-ORDINALS
+    ABI-CALLING-CONVENTION ABI-PLATFORMS ABI-WIDTH-INTERVAL ABI-WIDTH-RESET-8
+    ABI-WIDTH-RESET-16 LIB-NO-INIT-CODE LIB-RELOAD)
+  set_property(TEST windows_zip_${arch} PROPERTY LABELS ABI-CONSUMERS
+    ABI-NO-IMPORTS)
 endfunction()
 
 physiorate_windows(x64 x86_64-w64-mingw32 mingw-w64-x86_64.cmake wine64

@@ -78,6 +78,9 @@ struct Steady {
 class SteadyInput : public ::testing::TestWithParam<Steady> {};
 
 TEST_P(SteadyInput, SettlesToRateAndWindowLength) {
+  RecordProperty(
+      "requirements",
+      "HR-RANGE PR-RANGE HR-RATE HR-WARM-UP HR-WINDOW-LENGTH HR-OUTPUT-RANGE");
   const Steady c = GetParam();
   const Outcome r = run_after_reset(c.channel, {}, repeat(c.interval, 40));
   std::vector<uint32_t> expected(40, c.output);
@@ -105,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(BeatIntervalAverager, WindowFillGrowsByOneUpToTheLength) {
+  RecordProperty("requirements", "HR-WINDOW-FILL HR-WINDOW-LENGTH");
   auto averager = fresh_after_reset<HeartRateAverager>();
   const Outcome r = run(averager, repeat(500, 12));
   EXPECT_EQ(r.fills,
@@ -131,6 +135,9 @@ struct Sequence {
 class Sequences : public ::testing::TestWithParam<Sequence> {};
 
 TEST_P(Sequences, GiveTheListedOutputs) {
+  RecordProperty("requirements",
+                 "HR-RANGE PR-RANGE HR-RATE HR-TRUNCATION HR-WARM-UP HR-MEDIAN "
+                 "HR-GATE-LOW HR-GATE-HIGH HR-GATE-ONCE HR-WINDOW-FILL");
   const Sequence &c = GetParam();
   const Outcome r = run_after_reset(c.channel, c.prefix, c.intervals);
   EXPECT_EQ(r.outputs, c.outputs);
@@ -241,6 +248,7 @@ using BothAveragers = ::testing::Types<HeartRateAverager, PulseRateAverager>;
 TYPED_TEST_SUITE(MedianGate, BothAveragers);
 
 TYPED_TEST(MedianGate, AllSixArrivalOrdersOfThreeIntervals) {
+  this->RecordProperty("requirements", "HR-MEDIAN HR-GATE-LOW HR-GATE-HIGH");
   using T = GateTriple<TypeParam>;
   static_assert(T::kShort < T::kMiddle / 2 && T::kLong > 2 * T::kMiddle);
   struct Order {
@@ -271,6 +279,7 @@ TYPED_TEST(MedianGate, AllSixArrivalOrdersOfThreeIntervals) {
 // --- states ---------------------------------------------------------------
 
 TEST(BeatIntervalAverager, ResetIgnoresIntervalAndRestoresTheStartingState) {
+  RecordProperty("requirements", "HR-RESET");
   HeartRateAverager averager;
   run(averager, repeat(300, 20));
   ASSERT_EQ(averager.last_hr, 100);
@@ -287,6 +296,7 @@ TEST(BeatIntervalAverager, ResetIgnoresIntervalAndRestoresTheStartingState) {
 }
 
 TEST(BeatIntervalAverager, LoadStateIsTheResetState) {
+  RecordProperty("requirements", "LIB-LOAD-STATE");
   const HeartRateAverager loaded;
   EXPECT_EQ(fields(loaded), fields(fresh_after_reset<HeartRateAverager>()));
   const PulseRateAverager pulse;
@@ -294,6 +304,7 @@ TEST(BeatIntervalAverager, LoadStateIsTheResetState) {
 }
 
 TEST(BeatIntervalAverager, OutOfRangeChangesNoField) {
+  RecordProperty("requirements", "HR-RANGE");
   HeartRateAverager averager;
   run(averager, {500, 520, 480, 510, 600});
   const std::vector<unsigned> before = fields(averager);
@@ -304,6 +315,7 @@ TEST(BeatIntervalAverager, OutOfRangeChangesNoField) {
 }
 
 TEST(BeatIntervalAverager, GateRejectionAdvancesOnlyTheMedianHistory) {
+  RecordProperty("requirements", "HR-GATE-HIGH HR-GATE-ONCE");
   HeartRateAverager averager;
   run(averager, repeat(500, 8));
   std::vector<unsigned> expected = fields(averager);
@@ -320,6 +332,7 @@ TYPED_TEST_SUITE(EmptyWindow, BothAveragers);
 
 // On both averagers, fed an in-range interval.
 TYPED_TEST(EmptyWindow, AnswersZeroWithoutDividing) {
+  this->RecordProperty("requirements", "HR-EMPTY-WINDOW");
   TypeParam averager;
   averager.rrAvr_len = 0;
   const Outcome r = run(averager, repeat(GateTriple<TypeParam>::kMiddle, 6));
@@ -329,6 +342,7 @@ TYPED_TEST(EmptyWindow, AnswersZeroWithoutDividing) {
 }
 
 TEST(BeatIntervalAverager, WindowLengthFollowsTheSmallerRate) {
+  RecordProperty("requirements", "HR-WINDOW-LENGTH");
   struct Case {
     uint16_t result, previous;
     unsigned length;
@@ -350,6 +364,8 @@ using V = Verdict;
 class BeatVerdicts : public ::testing::TestWithParam<Calls> {};
 
 TEST_P(BeatVerdicts, NameEachDecision) {
+  RecordProperty("requirements",
+                 "HR-RANGE HR-WARM-UP HR-GATE-LOW HR-GATE-HIGH HR-RESET");
   HeartRateAverager averager;
   const auto reset = averager.screen(700, 1);
   EXPECT_EQ(reset.rate, 0);
@@ -385,6 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A never-reset instance with a window length of 0 averages nothing: the
 // guard of the division is the only way out after the median gate.
 TEST(BeatVerdicts, EmptyWindowGuardOfANeverResetInstance) {
+  RecordProperty("requirements", "HR-EMPTY-WINDOW");
   HeartRateAverager averager;
   averager.rrAvr_len = 0;
   const Calls run{

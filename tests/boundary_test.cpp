@@ -66,6 +66,7 @@ const Export kAll[] = {
 // --- resets ---------------------------------------------------------------
 
 TEST(Boundary, EveryResetCallReturnsZeroWhateverItsFirstArgument) {
+  RecordProperty("requirements", "LIB-RESET-RETURNS-ZERO");
   for (const Export &e : kAll) {
     // Bring the channel to a rate first, so that 0 is not just the default.
     for (int i = 0; i < 8; ++i) {
@@ -86,6 +87,7 @@ TEST(Boundary, EveryResetCallReturnsZeroWhateverItsFirstArgument) {
 }
 
 TEST(Boundary, FrontEndResetAlsoResetsTheEstimator) {
+  RecordProperty("requirements", "LIB-FRONT-END-RESET");
   Stream(MRI_HR_Cal).every(500, 6);
   EXPECT_EQ(MRI_HR_Cal(0, 1), 0);
   EXPECT_EQ(CalcHR(500, 0), 0);
@@ -94,6 +96,7 @@ TEST(Boundary, FrontEndResetAlsoResetsTheEstimator) {
 }
 
 TEST(Boundary, CalcRrFromLoad) {
+  RecordProperty("requirements", "LIB-LOAD-STATE");
   std::vector<int32_t> rates;
   for (int i = 0; i < 4; ++i) {
     rates.push_back(CalcRR(300, 0));
@@ -102,6 +105,7 @@ TEST(Boundary, CalcRrFromLoad) {
 }
 
 TEST(Boundary, CalcHrAndCalcPrFromLoad) {
+  RecordProperty("requirements", "LIB-LOAD-STATE");
   const uint16_t hr[] = {CalcHR(500, 0), CalcHR(500, 0), CalcHR(500, 0)};
   const uint16_t pr[] = {CalcPR(200, 0), CalcPR(200, 0), CalcPR(200, 0)};
   EXPECT_EQ(std::vector<uint16_t>(hr, hr + 3),
@@ -113,6 +117,7 @@ TEST(Boundary, CalcHrAndCalcPrFromLoad) {
 // --- both routes into one channel -----------------------------------------
 
 TEST(Boundary, DirectIntervalIsScreenedAgainstTheFrontEndsHistory) {
+  RecordProperty("requirements", "LIB-ROUTES-SHARE");
   MRI_HR_Cal(0, 1);
   Stream hr(MRI_HR_Cal);
   ASSERT_EQ(hr.every(500, 6), (std::vector<int32_t>{0, 0, 0, 60, 60, 60}));
@@ -122,6 +127,7 @@ TEST(Boundary, DirectIntervalIsScreenedAgainstTheFrontEndsHistory) {
 }
 
 TEST(Boundary, DirectIntervalsEnterTheBreathWindowOfTheFrontEnd) {
+  RecordProperty("requirements", "LIB-ROUTES-SHARE");
   Stream rr(MRI_RR_Cal);
   ASSERT_EQ(rr.every(300, 4).back(), 20);
   EXPECT_EQ(CalcRR(250, 0), 21) << "the window holds the front end's 300s";
@@ -132,6 +138,7 @@ TEST(Boundary, DirectIntervalsEnterTheBreathWindowOfTheFrontEnd) {
 // --- channels -------------------------------------------------------------
 
 TEST(Boundary, ChannelsAreIndependent) {
+  RecordProperty("requirements", "LIB-CHANNELS-INDEPENDENT");
   CalcPR(0, 1);
   std::vector<uint16_t> pr;
   for (int i = 0; i < 4; ++i) {
@@ -162,6 +169,7 @@ std::vector<uint16_t> words(const std::vector<uint32_t> &gaps) {
 
 // Three streams interleaved call by call give what each gives alone.
 TEST(Boundary, InterleavedChannelsGiveTheirSoloResults) {
+  RecordProperty("requirements", "LIB-CHANNELS-INDEPENDENT");
   using FrontEnd = int32_t (*)(uint16_t, uint16_t);
   const FrontEnd front_ends[] = {MRI_HR_Cal, MRI_PR_Cal, MRI_RR_Cal};
   const std::vector<uint16_t> streams[] = {
@@ -228,6 +236,9 @@ struct Script {
 class Scripts : public ::testing::TestWithParam<Script> {};
 
 TEST_P(Scripts, GiveTheListedResults) {
+  RecordProperty(
+      "requirements",
+      "ABI-WIDTH-RESET-8 LIB-FRONT-END-RESET HR-TRUNCATION RR-RATES");
   int index = 0;
   for (const Step &step : GetParam().steps) {
     EXPECT_EQ(invoke(step.fn, step.first, step.reset), step.expected)
@@ -281,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --- argument widths ------------------------------------------------------
 
 TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
+  RecordProperty("requirements",
+                 "ABI-WIDTH-INTERVAL ABI-WIDTH-RESET-8 ABI-RESULT-WIDTHS");
   const Wide calc_hr = wide.CalcHR;
   ASSERT_EQ(calc_hr(0, 1), 0U);
   for (int i = 0; i < 4; ++i) {
@@ -316,6 +329,8 @@ TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
 }
 
 TEST(Widths, FrontEndsReadSixteenBitsOfStatusAndReset) {
+  RecordProperty("requirements",
+                 "ABI-WIDTH-INTERVAL ABI-WIDTH-RESET-16 FE-STATUS-BITS");
   const WideSigned rr = wide.MRI_RR_Cal;
   ASSERT_EQ(rr(0, 1), 0);
   Stream<uint32_t> rr_stream(rr);
@@ -337,6 +352,7 @@ TEST(Widths, FrontEndsReadSixteenBitsOfStatusAndReset) {
 // A reset argument of 65536 is an ordinary sample and is counted: with it
 // inside the fourth gap, the gap is 98 samples (rate 306), not 97 (rejected).
 TEST(Widths, ResetArgumentWithZeroLowBitsIsACountedSample) {
+  RecordProperty("requirements", "ABI-WIDTH-RESET-16 FE-COUNT");
   const WideSigned hr = wide.MRI_HR_Cal;
   ASSERT_EQ(hr(0, 1), 0);
   Stream<uint32_t> stream(hr);

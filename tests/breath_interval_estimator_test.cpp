@@ -26,6 +26,9 @@ struct Case {
 class BreathRuns : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BreathRuns, GiveTheListedOutputs) {
+  RecordProperty("requirements",
+                 "RR-TRIPLE RR-WARM-UP RR-RATES RR-TOLERANCE RR-CONSISTENT "
+                 "RR-PLAUSIBLE RR-LONG-INTERVAL RR-ORDER RR-NO-HELD-RATE");
   BreathIntervalEstimator estimator;
   std::vector<int32_t> outputs;
   for (const uint32_t interval : GetParam().intervals) {
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::ByName());
 
 TEST(BreathIntervalEstimator, ResetIgnoresIntervalAndEmptiesTheWindow) {
+  RecordProperty("requirements", "RR-RESET");
   BreathIntervalEstimator estimator;
   for (int i = 0; i < 3; ++i) {
     estimator.calc(300, 0);
@@ -86,6 +90,7 @@ TEST(BreathIntervalEstimator, ResetIgnoresIntervalAndEmptiesTheWindow) {
 }
 
 TEST(BreathIntervalEstimator, EveryIntervalEntersTheWindowAsPassed) {
+  RecordProperty("requirements", "RR-TRIPLE");
   BreathIntervalEstimator estimator;
   estimator.calc(65535, 0);
   estimator.calc(1, 0);
@@ -104,6 +109,8 @@ using V = Verdict;
 class BreathVerdicts : public ::testing::TestWithParam<Calls> {};
 
 TEST_P(BreathVerdicts, NameEachDecision) {
+  RecordProperty("requirements",
+                 "RR-TRIPLE RR-WARM-UP RR-CONSISTENT RR-PLAUSIBLE RR-RESET");
   BreathIntervalEstimator estimator;
   EXPECT_EQ(screened(estimator, GetParam()), GetParam().steps);
   const auto reset = estimator.screen(300, 1);

@@ -74,6 +74,7 @@ Result drive(const Channel &channel, uint64_t samples, uint64_t seed) {
 }
 
 TEST(Concurrency, ChannelsOnThreeThreadsGiveTheirSoloResults) {
+  RecordProperty("requirements", "LIB-THREADS LIB-CHANNELS-INDEPENDENT");
   constexpr uint64_t kSamples = 3'000'000;
   constexpr uint64_t kSeed = 88172645463325252ULL;
   Result solo[3];

@@ -63,6 +63,7 @@ struct Seed {
 class CorpusSeed : public ::testing::TestWithParam<Seed> {};
 
 TEST_P(CorpusSeed, AgreesAndMakesTheListedDecisions) {
+  RecordProperty("requirements", "LIB-NO-FAILURE");
   const std::vector<uint8_t> program =
       read_bytes(kFuzz / "corpus" / GetParam().name);
   ASSERT_FALSE(program.empty());

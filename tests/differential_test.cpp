@@ -64,6 +64,9 @@ uint64_t sum(const model::Tally &tally) {
 }
 
 TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
+  RecordProperty(
+      "requirements",
+      "LIB-NO-FAILURE LIB-ROUTES-SHARE FE-GAP-SATURATES ABI-PLATFORMS");
   constexpr uint64_t kDecisions = 1'500'000;
   uint64_t state = 20261222;
   model::Tally tally = {};

@@ -39,6 +39,9 @@ struct Gaps {
 class GapSequences : public ::testing::TestWithParam<Gaps> {};
 
 TEST_P(GapSequences, AfterAResetGiveTheListedRates) {
+  RecordProperty("requirements",
+                 "FE-ARMING FE-COUNT FE-HOLD FE-BEAT-KEEP FE-RR-KEEP-POSITIVE "
+                 "FE-GAP-SATURATES HR-RANGE PR-RANGE RR-PLAUSIBLE");
   const Gaps &c = GetParam();
   ASSERT_EQ(c.channel.front_end(0, 1), 0);
   Stream stream(c.channel.front_end);
@@ -121,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The saturated gap leaves the channel working: the stream after it goes on
 // with the rate of its own intervals.
 TEST(FrontEnd, RatesComeBackAfterALongGap) {
+  RecordProperty("requirements", "FE-GAP-SATURATES");
   ASSERT_EQ(MRI_RR_Cal(0, 1), 0);
   Stream rr(MRI_RR_Cal);
   rr.every(300, 4);
@@ -129,12 +133,14 @@ TEST(FrontEnd, RatesComeBackAfterALongGap) {
 }
 
 TEST(FrontEnd, RrGivesRatesFromLoadWithoutAReset) {
+  RecordProperty("requirements", "LIB-LOAD-STATE");
   Stream rr(MRI_RR_Cal);
   EXPECT_EQ(rr.every(300, 6), (std::vector<int32_t>{0, 0, 0, 20, 20, 20}));
 }
 
 // The averagers start in their reset state, so HR and PR work from load too.
 TEST(FrontEnd, HrAndPrGiveRatesFromLoadWithoutAReset) {
+  RecordProperty("requirements", "LIB-LOAD-STATE");
   Stream hr(MRI_HR_Cal);
   Stream pr(MRI_PR_Cal);
   EXPECT_EQ(hr.every(500, 5), (std::vector<int32_t>{0, 0, 0, 60, 60}));
@@ -157,6 +163,7 @@ struct ResetCall {
 class ResetsInAStream : public ::testing::TestWithParam<ResetCall> {};
 
 TEST_P(ResetsInAStream, StartTheChannelAgainFromItsFirstMark) {
+  RecordProperty("requirements", "FE-RESET FE-STATUS-BITS ABI-WIDTH-RESET-16");
   const ResetCall &c = GetParam();
   ASSERT_EQ(c.channel.front_end(0, 1), 0);
   ASSERT_EQ(Stream(c.channel.front_end).every(c.gap, 4).back(), c.rate);
@@ -180,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Of the status word only bits 15 and 13 count.
 TEST(FrontEnd, OtherStatusBitsAreIgnored) {
+  RecordProperty("requirements", "FE-STATUS-BITS");
   MRI_HR_Cal(0, 1);
   Stream<uint16_t> noisy(MRI_HR_Cal, 0, 0x5FFF, 0xDFFF);
   EXPECT_EQ(noisy.every(500, 5), (std::vector<int32_t>{0, 0, 0, 60, 60}));
@@ -203,6 +211,7 @@ struct DirectReset {
 class DirectResets : public ::testing::TestWithParam<DirectReset> {};
 
 TEST_P(DirectResets, InAnArmedChannelFallIntoWarmUp) {
+  RecordProperty("requirements", "LIB-DIRECT-RESET");
   const DirectReset &c = GetParam();
   ASSERT_EQ(c.channel.front_end(0, 1), 0);
   Stream(c.channel.front_end).every(c.gap, 4);

@@ -55,6 +55,7 @@ int32_t gap(Counter &counter, Estimator &estimator, uint64_t samples) {
 }
 
 TEST(TriggerCounter, FirstMarkOnlyArmsThenEachMarkHandsOverItsCount) {
+  RecordProperty("requirements", "FE-ARMING FE-COUNT");
   BeatCounter counter;
   BeatRecorder estimator;
   gap(counter, estimator, 700);
@@ -69,6 +70,7 @@ TEST(TriggerCounter, FirstMarkOnlyArmsThenEachMarkHandsOverItsCount) {
 // Gaps longer than an interval saturate: the estimator is handed 65535,
 // never the length modulo 65536.
 TEST(TriggerCounter, LongGapsHandOver65535) {
+  RecordProperty("requirements", "FE-GAP-SATURATES");
   for (const uint64_t samples :
        {65536U, 65536U + 300U, 65536U + 500U, 70000U, 3U * 65536U + 1U}) {
     BeatCounter beat;
@@ -87,6 +89,7 @@ TEST(TriggerCounter, LongGapsHandOver65535) {
 }
 
 TEST(TriggerCounter, CountersStopAtTheirWidth) {
+  RecordProperty("requirements", "FE-COUNTER-WIDTH");
   BeatCounter beat;
   BeatRecorder beat_estimator;
   for (int i = 0; i < 70000; ++i) {
@@ -107,6 +110,7 @@ TEST(TriggerCounter, CountersStopAtTheirWidth) {
 }
 
 TEST(TriggerCounter, ResetClearsEverythingAndResetsTheEstimatorOnce) {
+  RecordProperty("requirements", "FE-RESET FE-STATUS-BITS LIB-FRONT-END-RESET");
   BeatCounter counter;
   BeatRecorder estimator;
   estimator.answers = {60};
@@ -127,6 +131,7 @@ TEST(TriggerCounter, ResetClearsEverythingAndResetsTheEstimatorOnce) {
 // answer is stored, 0 included; a breath estimator's 0 means "no rate" and
 // leaves the held rate alone.
 TEST(TriggerCounter, KeepsAnswersByEstimatorKind) {
+  RecordProperty("requirements", "FE-BEAT-KEEP FE-RR-KEEP-POSITIVE");
   BeatCounter beat;
   BeatRecorder beat_estimator;
   beat_estimator.answers = {60, 0, 61};
@@ -146,6 +151,7 @@ TEST(TriggerCounter, KeepsAnswersByEstimatorKind) {
 }
 
 TEST(TriggerCounter, BeatRatesReturnZeroExtended) {
+  RecordProperty("requirements", "ABI-RESULT-WIDTHS");
   BeatCounter counter;
   BeatRecorder estimator;
   estimator.answers = {65535};

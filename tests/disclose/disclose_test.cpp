@@ -54,6 +54,7 @@ int beat_rate(unsigned fs, unsigned n, double sum) {
 // The facts of section 1, as the method states them.
 
 TEST(Facts, BeatChannelsStateTheirRangesGateWindowsAndWarmUp) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   const Facts facts = library_facts();
   ASSERT_EQ(facts.beats.size(), 2U);
   struct Expected {
@@ -122,6 +123,7 @@ std::set<int> quantised_breath_rates(int rate) {
 class AccuracyOverTheRange : public ::testing::TestWithParam<Channel> {};
 
 TEST_P(AccuracyOverTheRange, SettledRatesAreThoseTheWindowSumsAllow) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   const Channel c = GetParam();
   const unsigned fs = fs_of(c);
   const bool breath = c == Channel::RR;
@@ -144,6 +146,7 @@ TEST_P(AccuracyOverTheRange, SettledRatesAreThoseTheWindowSumsAllow) {
 // where no jittered interval can leave the accepted range and every shown
 // rate keeps one window (away from the band edges).
 TEST_P(AccuracyOverTheRange, JitteredRatesStayWithinTheSpanTheJitterAllows) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   const Channel c = GetParam();
   const unsigned fs = fs_of(c);
   const double j = kAccuracyJitter * 1e-6 * fs;
@@ -222,6 +225,7 @@ struct StepCase {
 class StepResponseTimes : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(StepResponseTimes, FollowFromTheNumberOfNewIntervalsEachNeeds) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   const StepCase s = GetParam();
   const unsigned fs = fs_of(s.channel);
   const StepResponse r = step_response(s.channel, s.from, s.to);
@@ -267,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
 // k = 9 the first past 63% (105.2), 110 at k = 10 within 10%, 115 at
 // k = 11 within 5, 120 at k = 12.
 TEST(StepResponseTimes, HeartRateEightyToOneTwentyByHand) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   const StepResponse r = step_response(Channel::HR, 80, 120);
   const int k[5] = {6, 9, 10, 11, 12};
   for (size_t i = 0; i < kCriteria.size(); ++i) {
@@ -281,6 +286,7 @@ TEST(StepResponseTimes, HeartRateEightyToOneTwentyByHand) {
 // the shown rate is that of the pattern's mean interval.
 
 TEST(IrregularRhythm, ShownRatesAreThoseOfThePatternsMeanIntervals) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   for (const Channel c : {Channel::HR, Channel::PR}) {
     const unsigned fs = fs_of(c);
     const double shift = kMarkShift * 1e-6 * fs;
@@ -330,6 +336,7 @@ const ArtefactRow &row_of(const std::vector<ArtefactRow> &rows, Artefact kind) {
 }
 
 TEST(Artefacts, CleanRhythmStaysWithinItsOwnVariation) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   // Every interval within 800 ms +- 3%: any window mean gives 60000 / 824
   // to 60000 / 776, so 72 to 77 shown.
   for (const Channel c : {Channel::HR, Channel::PR}) {
@@ -341,6 +348,7 @@ TEST(Artefacts, CleanRhythmStaysWithinItsOwnVariation) {
 }
 
 TEST(Artefacts, TallTWaveDoublesTheRateAndRecoversAsTheWindowRefills) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   for (const Channel c : {Channel::HR, Channel::PR}) {
     const std::vector<ArtefactRow> rows = artefacts(c, 5);
     const ArtefactRow &t = row_of(rows, Artefact::tall_t);
@@ -371,6 +379,7 @@ TEST(Artefacts, TallTWaveDoublesTheRateAndRecoversAsTheWindowRefills) {
 // three new intervals of 3 s: 20.
 
 TEST(SignalLoss, GapIsRejectedAndTheFirstNewRateComesAsDerived) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   for (const LossCase &c : loss_cases()) {
     const LossRow row = signal_loss(c);
     SCOPED_TRACE(std::string(replay::info(c.channel).name) + " gap " +
@@ -415,6 +424,7 @@ TEST(Recordings, MissingFileIsAnInputError) {
 // The report as a whole.
 
 TEST(Report, SameSeedSameReportOtherSeedOtherJitter) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-CURRENT");
   Settings settings;
   settings.command_line = "physiorate-disclose OUTDIR";
   const Files first = disclosure(settings);

@@ -46,6 +46,7 @@ protected:
 };
 
 TEST_F(OutputDirectory, NewOrEmptyDirectoryTakesTheReport) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-OUTDIR");
   for (const bool exists : {false, true}) {
     const fs::path target = root / (exists ? "empty" : "new");
     if (exists) {
@@ -61,6 +62,7 @@ TEST_F(OutputDirectory, NewOrEmptyDirectoryTakesTheReport) {
 }
 
 TEST_F(OutputDirectory, AnythingElseIsRefusedAndLeftAsItWas) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-OUTDIR");
   const fs::path full = root / "full";
   fs::create_directory(full);
   std::ofstream(full / "precious.txt") << "keep me";
@@ -76,6 +78,7 @@ TEST_F(OutputDirectory, AnythingElseIsRefusedAndLeftAsItWas) {
 }
 
 TEST_F(OutputDirectory, FailedWriteLeavesNoTemporaryBehind) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-OUTDIR");
   const Files bad = {{"disclosure.md", "text"}, {"../escape", "x"}};
   const std::string before = listing();
   EXPECT_THROW(write_directory((root / "out").string(), bad), OutputError);

@@ -42,6 +42,7 @@ std::string bytes_of(const std::vector<uint8_t> &bytes) {
 class HostileFile : public testing::TestWithParam<HostileInput> {};
 
 TEST_P(HostileFile, ExitsOneNamingTheSpotAndWritesNothing) {
+  RecordProperty("requirements", "TOOL-REPLAY-EXIT-STATUS TOOL-REPLAY-OUTPUTS");
   TempDir dir;
   const HostileInput &c = GetParam();
   const std::string in = dir / "in.dat";

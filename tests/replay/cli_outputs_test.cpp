@@ -167,6 +167,7 @@ std::string shell_line(const TargetCase &c, const std::string &work) {
 class OutputTargets : public testing::TestWithParam<TargetCase> {};
 
 TEST_P(OutputTargets, HoldWhatTheRunWroteAndNothingElseChanges) {
+  RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   const TargetCase &c = GetParam();
   TempDir dir;
   const std::string work = dir / "work";
@@ -373,6 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
 // every run succeeds, and each file ends up whole from one of them, with
 // nothing left beside it.
 TEST(OutputTargets, ConcurrentRunsDoNotMix) {
+  RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   TempDir dir;
   fs::create_directory(dir / "work");
   const std::string tool = PHYSIORATE_REPLAY_TOOL;
@@ -409,6 +411,7 @@ TEST(OutputTargets, ConcurrentRunsDoNotMix) {
 // as they were, and the signal still ends it.  The input is a pipe that
 // nothing writes to, so the run waits in it, with its outputs open.
 TEST(OutputTargets, SignalLeavesNoTemporaryFile) {
+  RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   TempDir dir;
   const std::string work = dir / "work";
   fs::create_directory(work);

@@ -125,6 +125,7 @@ std::string in_dir(std::string text, const TempDir &dir) {
 class BadInput : public testing::TestWithParam<BadCall> {};
 
 TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
+  RecordProperty("requirements", "TOOL-REPLAY-EXIT-STATUS TOOL-REPLAY-OUTPUTS");
   TempDir dir;
   dir.write("good.txt", every(300, 5, "32768"));
   dir.write("bad.txt", "0\n32768\n0x1FFFF\n");
@@ -203,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
 TEST(Cli, MissingValueAndHelp) {
+  RecordProperty("requirements", "TOOL-REPLAY-EXIT-STATUS");
   TempDir dir;
   const test::ToolRun missing = run_tool(dir, "--svg");
   EXPECT_EQ(missing.exit_code, kUsage);
@@ -280,6 +282,7 @@ struct Failure {
 class ExitStatus : public testing::TestWithParam<Failure> {};
 
 TEST_P(ExitStatus, MessageAndStatusPerFailure) {
+  RecordProperty("requirements", "TOOL-REPLAY-EXIT-STATUS");
   std::exception_ptr error;
   try {
     GetParam().raise();

@@ -46,6 +46,7 @@ std::string events_of(const Session &session) {
 // above twice the median of 1100, 500, 500; a gap of 70000 samples is
 // handed over as 65535 and thrown out, so 60 is held; RESET_BIT clears.
 TEST(EventLog, OneOfEachBeatVerdict) {
+  RecordProperty("requirements", "TOOL-REPLAY-EVENTS");
   Session s;
   s[Channel::HR] =
       marked(73000, {99, 599, 1099, 1599, 1649, 2749, 72749}, {72849});
@@ -68,6 +69,7 @@ TEST(EventLog, OneOfEachBeatVerdict) {
 // slowest lies more than a fifth of the median rate below it; 80, 80, 80
 // agree but average 75, beyond 65.  The held rate stays 20 throughout.
 TEST(EventLog, OneOfEachBreathVerdict) {
+  RecordProperty("requirements", "TOOL-REPLAY-EVENTS");
   Session s;
   s[Channel::RR] =
       marked(1400, {1, 301, 601, 901, 1051, 1131, 1211, 1291}, {0});
@@ -90,6 +92,7 @@ TEST(EventLog, OneOfEachBreathVerdict) {
 // Intervals handed to the estimator show the same rates, marks and
 // verdicts as the trigger times they stand for, the first mark at 0.
 TEST(EventLog, IntervalsRouteAgreesWithTriggerTimes) {
+  RecordProperty("requirements", "TOOL-REPLAY-EVENTS");
   test::TempDir dir;
   const std::string gaps = "200\n200\n200\n50\n450\n190\n210\n200\n";
   std::string times = "0\n";
@@ -159,6 +162,7 @@ TEST(EventLog, CommandLineIntervalsAndEvents) {
 // A fault found late in a streamed input, after the log has been written
 // into for a while, still leaves no output behind.
 TEST(EventLog, BadLineLateInAStreamLeavesNoOutput) {
+  RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   test::TempDir dir;
   std::string words;
   for (int k = 0; k < 20000; ++k) {

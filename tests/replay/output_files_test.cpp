@@ -18,6 +18,7 @@ using test::read_text;
 using test::TempDir;
 
 TEST(OutputFiles, WritesEveryFileWholeAtCommit) {
+  RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   TempDir dir;
   dir.write("b.svg", "old\n");
   OutputFiles files({{"--csv", dir / "a.csv"}, {"--svg", dir / "b.svg"}}, {});
@@ -35,6 +36,7 @@ TEST(OutputFiles, WritesEveryFileWholeAtCommit) {
 // When one file cannot be opened, none is created, and no temporary file
 // stays.
 TEST(OutputFiles, OneFaultWritesNothing) {
+  RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   TempDir dir;
   const std::string unwritable = dir / "no-such-folder/b.svg";
   std::string message = "accepted";
@@ -50,6 +52,7 @@ TEST(OutputFiles, OneFaultWritesNothing) {
 // A run that fails after the outputs were opened (bad input found late)
 // leaves the targets as they were and removes its temporary files.
 TEST(OutputFiles, NoCommitLeavesTargetsAsTheyWere) {
+  RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   TempDir dir;
   dir.write("a.csv", "old\n");
   {
@@ -64,6 +67,7 @@ TEST(OutputFiles, NoCommitLeavesTargetsAsTheyWere) {
 // Outputs that are inputs or each other are refused before anything is
 // created, as usage errors.
 TEST(OutputFiles, RefusesAnInputOrAnotherOutput) {
+  RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   TempDir dir;
   const std::string input = dir.write("in.txt", "0\n");
   EXPECT_EQ(error_of([&] {

@@ -75,6 +75,7 @@ TEST(Replay, AStreamThatBeginsWithAResetGetsNoOtherOne) {
 // The held rate stays on display; the host marks it stale once the last
 // mark lies more than stale_after seconds back.
 TEST(Replay, HeldRateTurnsStaleAfterTheHostSetting) {
+  RecordProperty("requirements", "TOOL-REPLAY-STALE");
   Session s;
   s[Channel::RR] = marked(6000, every(300, 0, 2701)); // last mark at 27 s
   const Replay r = run(s, 10);

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The trace check fails on each fault it exists for.  In a copy of the
+# source tree, which must pass as it stands, one fault at a time: a
+# requirement that no test names, a GoogleTest test and a CTest test that
+# name a requirement that does not exist, a code location that does not
+# exist, a requirement named in a test body after its first statement, and
+# a committed docs/traceability.md that is no longer current.  Each must
+# make `trace.py check` fail with its own message.
+# Usage: check_trace_faults.sh PYTHON SOURCE_DIR
+set -euo pipefail
+python=$1
+source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+tree=$work/tree
+mkdir "$tree"
+for part in CMakeLists.txt abi bench cmake docs examples fuzz include scripts src tests tools; do
+  [ ! -e "$source/$part" ] || cp -R "$source/$part" "$tree/"
+done
+fail=0
+
+check() {
+  "$python" "$tree/scripts/trace.py" check "$tree" >"$work/out" 2>&1
+}
+if ! check; then
+  echo "the unchanged copy fails:" >&2; cat "$work/out" >&2; exit 1
+fi
+
+# fault FILE MESSAGE SED-PROGRAM: the check must fail saying MESSAGE.
+fault() {
+  local file=$tree/$1 message=$2 program=$3
+  cp "$file" "$work/saved"
+  sed -i "$program" "$file"
+  if cmp -s "$file" "$work/saved"; then
+    echo "the fault '$message' changed nothing in $1" >&2; fail=1
+  elif check; then
+    echo "passed with the fault: $message" >&2; fail=1
+  elif ! grep -q -- "$message" "$work/out"; then
+    echo "failed without saying '$message':" >&2; cat "$work/out" >&2; fail=1
+  else
+    echo "fails as it must: $(grep -m1 -- "$message" "$work/out")"
+  fi
+  cp "$work/saved" "$file"
+}
+
+fault docs/requirements.md "HR-UNTESTED names no test" \
+  '$a\\n### HR-UNTESTED\nAn untested statement.\n\n- Rationale: none.\n- Code: `src/boundary/channels.cpp` `CalcHR`'
+fault tests/front_end_test.cpp "names FE-NO-SUCH, which is no requirement" \
+  '0,/RecordProperty("requirements", "LIB-DIRECT-RESET")/s//RecordProperty("requirements", "FE-NO-SUCH")/'
+fault tests/CMakeLists.txt "names LIB-NO-SUCH, which is no requirement" \
+  's/LABELS LIB-RELOAD LIB-LOAD-STATE/LABELS LIB-RELOAD LIB-NO-SUCH/'
+fault docs/requirements.md "names no_such_function in src/boundary/channels.cpp, which does not exist" \
+  '0,/`src\/boundary\/channels.cpp` `low8`/s//`src\/boundary\/channels.cpp` `no_such_function`/'
+fault docs/requirements.md "names low16 in src/boundary/no_such_file.cpp, which does not exist" \
+  '0,/`src\/boundary\/channels.cpp` `low16`/s//`src\/boundary\/no_such_file.cpp` `low16`/'
+fault tests/concurrency_test.cpp "must be the first statement of a test body" \
+  's/^\(  RecordProperty("requirements", "LIB-THREADS LIB-CHANNELS-INDEPENDENT");\)/  constexpr int kFirst = 0;\n\1/'
+fault docs/requirements.md "docs/traceability.md differs" \
+  's/^The library exports exactly six functions/The library exports six functions/'
+exit "$fail"
