@@ -21,6 +21,12 @@
 # A workflow whose tools are missing here (clang, libFuzzer's runtime,
 # gcovr, dpkg-dev) is reported as skipped; any failure makes the exit
 # status non-zero.
+# At the end, scripts/verification_record.py reads the JUnit file of each
+# workflow that ran and writes the verification record into
+# build/verification/ (verification.md and verification.json); it lists
+# every skipped test with its reason, and fails when a test that
+# docs/traceability.md names did not run or did not pass in a workflow
+# that ran.
 # Usage: scripts/check.sh [PRESET...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -42,22 +48,37 @@ missing_tools() {
   esac
 }
 
-passed=0 failed=() skipped=()
+passed=0 failed=() skipped=() results=()
 for preset in "${presets[@]}"; do
   echo "==== $preset"
+  # A JUnit file of an earlier run would pass for this one.
+  rm -f build/"$preset"/junit-*.xml
   missing=$(missing_tools "$preset")
   if [ -n "$missing" ]; then
     echo "skipped: $preset needs $missing"
     skipped+=("$preset")
+    results+=("$preset=skipped:needs $missing")
   elif cmake --workflow --preset "$preset"; then
     passed=$((passed + 1))
+    results+=("$preset=passed")
   else
     failed+=("$preset")
+    results+=("$preset=failed")
   fi
 done
+
+echo "==== verification record"
+record=ok
+if [ -x /usr/bin/python3 ]; then
+  /usr/bin/python3 scripts/verification_record.py build/verification "${results[@]}" || record=failed
+else
+  echo "no verification record: /usr/bin/python3 is missing (Debian: python3)"
+  record=failed
+fi
 
 echo "==== summary"
 [ "${#skipped[@]}" -eq 0 ] || echo "skipped workflows: ${skipped[*]}"
 [ "${#failed[@]}" -eq 0 ] || echo "failed workflows: ${failed[*]}"
+[ "$record" = ok ] || echo "verification record: FAILED (see above)"
 echo "workflows: $passed passed, ${#failed[@]} failed, ${#skipped[@]} skipped"
-[ "${#failed[@]}" -eq 0 ]
+[ "${#failed[@]}" -eq 0 ] && [ "$record" = ok ]

@@ -19,5 +19,5 @@ for object in "$@"; do
     fail=1
   fi
 done
-[ "$fail" -eq 0 ] && echo "$# object files, no constructor or destructor table"
+[ "$fail" -eq 0 ] && echo "no constructor or destructor table in the library's objects ($#)"
 exit "$fail"
