@@ -12,9 +12,10 @@ writes docs/traceability.md: requirement -> code -> tests -> the workflows
 and platforms each test runs in.
 
   trace.py check [ROOT]   fails when a requirement names no test, a test
-                          names an unknown requirement, a named code
-                          location does not exist, or docs/traceability.md
-                          is not what `write` gives now
+                          or docs/anomalies.md names an unknown
+                          requirement, a named code location does not
+                          exist, or docs/traceability.md is not what
+                          `write` gives now
   trace.py write [ROOT]   writes docs/traceability.md
 
 What it does not do: it runs nothing and reads no test result; the results
@@ -28,6 +29,8 @@ import sys
 
 REQUIREMENTS = "docs/requirements.md"
 TRACEABILITY = "docs/traceability.md"
+# Documents that refer to requirements by identifier.
+REFERRING = ("docs/anomalies.md",)
 ID = r"[A-Z]+(?:-[A-Z0-9]+)+"
 
 # The workflows of scripts/check.sh and what each builds and runs on.
@@ -62,9 +65,12 @@ BY_FILE = {
     "bench": ("default",),
     "fuzz": ("fuzz",),
 }
+UNINSTRUMENTED = ("default", "clang", "release", "aarch64")
 BY_NAME = {
-    "binary_interface": ("default", "clang", "release", "aarch64"),
-    "abi_baseline": ("default", "clang"),
+    "binary_interface": UNINSTRUMENTED,
+    "library_runs_nothing_at_load": UNINSTRUMENTED,
+    # The release build has no debug information to read the types from.
+    "abi_baseline": ("default", "clang", "aarch64"),
     "package_*": ("release",),
     "plain_build_without_googletest": ("release",),
 }
@@ -308,8 +314,23 @@ def check_trace(root):
                 errors.append("%s:%d: %s names %s in %s, which does not exist"
                               % (REQUIREMENTS, r.line, r.ident, symbol, path))
             lines[(path, symbol)] = line
+    check_references(root, requirements, errors)
     return {"areas": areas, "requirements": requirements, "tests": tests,
             "verified": verified, "lines": lines, "errors": errors}
+
+
+def check_references(root, requirements, errors):
+    """Every identifier with a requirement's prefix names a requirement."""
+    prefixes = {ident.split("-")[0] for ident in requirements}
+    for path in REFERRING:
+        if not os.path.isfile(os.path.join(root, path)):
+            continue
+        for number, line in enumerate(read(root, path).splitlines(), 1):
+            for ident in re.findall(ID, line):
+                if ident.split("-")[0] in prefixes and \
+                        ident not in requirements:
+                    errors.append("%s:%d: %s is no requirement"
+                                  % (path, number, ident))
 
 
 def render(trace):

@@ -383,12 +383,18 @@ def markdown(record, tr):
     add("")
     add("## Differential test")
     add("")
+    tables = {}
     for name, table in record["differential"].items():
-        add("`%s`:" % name)
+        tables.setdefault(table, []).append(name)
+    for table, names in tables.items():
+        add("In %s:" % ", ".join("`%s`" % n for n in names))
         add("")
         add("```")
         add(table)
         add("```")
+        add("")
+    if not tables:
+        add("The differential test did not run.")
         add("")
     add("## ABI, binary and package checks")
     add("")

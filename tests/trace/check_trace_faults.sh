@@ -3,7 +3,8 @@
 # The trace check fails on each fault it exists for.  In a copy of the
 # source tree, which must pass as it stands, one fault at a time: a
 # requirement that no test names, a GoogleTest test and a CTest test that
-# name a requirement that does not exist, a code location that does not
+# name a requirement that does not exist, the anomalies naming one, a code
+# location that does not
 # exist, a requirement named in a test body after its first statement, and
 # a committed docs/traceability.md that is no longer current.  Each must
 # make `trace.py check` fail with its own message.
@@ -50,6 +51,8 @@ fault tests/front_end_test.cpp "names FE-NO-SUCH, which is no requirement" \
   '0,/RecordProperty("requirements", "LIB-DIRECT-RESET")/s//RecordProperty("requirements", "FE-NO-SUCH")/'
 fault tests/CMakeLists.txt "names LIB-NO-SUCH, which is no requirement" \
   's/LABELS LIB-RELOAD LIB-LOAD-STATE/LABELS LIB-RELOAD LIB-NO-SUCH/'
+fault docs/anomalies.md "docs/anomalies.md:[0-9]*: FE-NO-SUCH is no requirement" \
+  '0,/FE-ARMING/s//FE-NO-SUCH/'
 fault docs/requirements.md "names no_such_function in src/boundary/channels.cpp, which does not exist" \
   '0,/`src\/boundary\/channels.cpp` `low8`/s//`src\/boundary\/channels.cpp` `no_such_function`/'
 fault docs/requirements.md "names low16 in src/boundary/no_such_file.cpp, which does not exist" \
