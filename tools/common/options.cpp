@@ -14,9 +14,6 @@
 namespace common {
 namespace {
 
-// Argument text quoted in a message is cut at this many characters.
-constexpr std::size_t kQuoted = 40;
-
 constexpr OptionSpec kHelp{"--help", false};
 constexpr OptionSpec kShortHelp{"-h", false};
 constexpr OptionSpec kVersion{"--version", false};
@@ -73,10 +70,6 @@ Arguments read_arguments(const std::vector<std::string> &args,
     }
   }
   return read;
-}
-
-std::string quoted(std::string_view text) {
-  return "'" + printable(text, kQuoted) + "'";
 }
 
 uint64_t parse_seed(std::string_view option, const std::string &text) {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What every host program's command line shares: reading the arguments
 // over the program's table of options, the options every program takes
-// (-h, --help, --version), the parsing of a seed, the quoting of argument
-// text in messages, and the --version line and the exit statuses of
-// --help.
+// (-h, --help, --version), the parsing of a seed, and the --version line
+// and the exit statuses of --help.
 //
 // A long option takes its value as the next argument or after '='
 // (--csv=out.csv); an argument that does not start with '-' is an operand.
@@ -43,9 +42,6 @@ struct Arguments {
 // to an option that takes none, and an empty operand.
 Arguments read_arguments(const std::vector<std::string> &args,
                          std::span<const OptionSpec> options);
-
-// Argument text quoted in a message: escaped, cut short, in single quotes.
-std::string quoted(std::string_view text);
 
 // A seed: a whole number from 0 to 2^64 - 1.  Throws UsageError naming
 // `option`.

@@ -6,6 +6,7 @@ namespace common {
 namespace {
 
 constexpr std::size_t kShownPath = 256;
+constexpr std::size_t kQuoted = 40;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7f;
 
@@ -41,6 +42,10 @@ std::string printable(std::string_view raw, std::size_t limit) {
     out += piece;
   }
   return out;
+}
+
+std::string quoted(std::string_view text) {
+  return "'" + printable(text, kQuoted) + "'";
 }
 
 std::string shown_path(std::string_view path) {

@@ -17,6 +17,10 @@ namespace common {
 // escape; when some are dropped, "..." follows.
 std::string printable(std::string_view raw, std::size_t limit);
 
+// Input or argument text quoted in a message: escaped, cut short, in
+// single quotes.
+std::string quoted(std::string_view text);
+
 // A user's file or directory name as every message and output shows it: a
 // name may hold any byte but NUL, and none may reach a terminal or a
 // report as it stands.

@@ -410,16 +410,18 @@ struct OutputFiles::Target {
 
   void open() {
     switch (kind) {
-    case Kind::descriptor:
+    case Kind::descriptor: {
+      const int source = *descriptor_named(named.path, true);
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-      fd = Descriptor(
-          ::fcntl(*descriptor_named(named.path, true), F_DUPFD_CLOEXEC, 0));
+      fd = Descriptor(::fcntl(source, F_DUPFD_CLOEXEC, 0));
       break;
-    case Kind::through:
+    }
+    case Kind::through: {
+      constexpr int kFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-      fd = Descriptor(
-          ::open(named.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+      fd = Descriptor(::open(named.path.c_str(), kFlags));
       break;
+    }
     case Kind::replaced:
       create_temporary();
       break;
@@ -588,10 +590,9 @@ struct OutputDirectory::Staging {
     const std::string shown_file = target + "/" + name;
     // A new file's mode under the umask; never through a link.
     constexpr mode_t kReadWrite = 0666;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-    Descriptor fd(::open(file.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         kReadWrite));
+    Descriptor fd(::open(file.c_str(), kFlags, kReadWrite));
     if (!fd.valid()) {
       throw cannot_write(shown_file, errno);
     }

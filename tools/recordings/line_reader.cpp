@@ -13,26 +13,20 @@
 namespace recordings {
 
 using common::InputError;
-using common::printable;
 using common::shown_path;
 
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
-constexpr std::size_t kQuotedLength = 40;
 
 } // namespace
-
-std::string quoted_input(std::string_view text) {
-  return "'" + printable(text, kQuotedLength) + "'";
-}
 
 LineReader::LineReader(std::istream &in, std::string name)
     : in_(in), name_(std::move(name)), buffer_(kBlock + kLongestLine + 1) {}
 
 void LineReader::fail(const std::string &what) const {
   throw InputError(shown_path(name_) + ":" + std::to_string(number_) + ": " +
-                   what + ": " + quoted_input(line_));
+                   what + ": " + common::quoted(line_));
 }
 
 // One line without its LF; the last line may lack one.

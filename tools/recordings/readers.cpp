@@ -394,7 +394,7 @@ double parse_frequency(const std::string &text, const std::string &what) {
   double fs = 0;
   if (!parse_whole(text, fs) || !(fs > 0) || !std::isfinite(fs)) {
     throw InputError(what + ": sample rate must be a positive number, not " +
-                     quoted_input(text));
+                     common::quoted(text));
   }
   return fs;
 }

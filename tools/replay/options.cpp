@@ -12,6 +12,7 @@
 
 #include "common/errors.h"
 #include "common/options.h"
+#include "common/printable.h"
 #include "recordings/readers.h"
 #include "replay/simulation.h"
 
@@ -25,7 +26,6 @@ using common::help_and_version_lines;
 using common::InputError;
 using common::OptionSpec;
 using common::parse_seed;
-using common::quoted;
 using common::read_arguments;
 using common::UsageError;
 using io::OutputTarget;
@@ -87,7 +87,8 @@ void set_stale_after(Parse &p, std::string_view /*option*/,
   const auto r = std::from_chars(text.data(), end, value);
   if (text.empty() || r.ec != std::errc() || r.ptr != end ||
       !std::isfinite(value) || value < 0) {
-    throw UsageError("--stale-after: not a number of seconds: " + quoted(text));
+    throw UsageError("--stale-after: not a number of seconds: " +
+                     common::quoted(text));
   }
   p.options.stale_after = value;
 }
@@ -100,7 +101,7 @@ void set_fs(Parse &p, std::string_view /*option*/, const std::string &text) {
     p.group_fs = parse_frequency(text, "--fs");
   } catch (const InputError &) {
     throw UsageError("--fs: sample rate must be a positive number, not " +
-                     quoted(text));
+                     common::quoted(text));
   }
 }
 
@@ -110,7 +111,7 @@ void open_channel(Parse &p, std::string_view /*option*/,
   p.group_name = name;
   p.channel = channel_named(name);
   if (!p.channel) {
-    throw UsageError("--channel: unknown channel " + quoted(name) +
+    throw UsageError("--channel: unknown channel " + common::quoted(name) +
                      ": give hr, pr or rr");
   }
   bool &seen = p.named[static_cast<size_t>(*p.channel)];
@@ -148,7 +149,8 @@ void set_output(Parse &p, std::string_view option, const std::string &value) {
 
 struct OptionRule {
   OptionSpec spec;
-  void (*apply)(Parse &, std::string_view option, const std::string &value);
+  void (*apply)(Parse &, std::string_view option,
+                const std::string &value) = nullptr;
 };
 
 constexpr std::array kRules = {
@@ -175,7 +177,7 @@ constexpr std::array<OptionSpec, kRules.size()> kSpecs = [] {
 
 void apply(Parse &p, const Argument &argument) {
   if (argument.option.empty()) {
-    throw UsageError("unknown argument " + quoted(argument.value));
+    throw UsageError("unknown argument " + common::quoted(argument.value));
   }
   for (const OptionRule &rule : kRules) {
     if (rule.spec.name == argument.option) {
