@@ -4,6 +4,7 @@
 // beside it; files and directory get a new one's modes under the umask.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,24 @@ TEST_F(StagedDirectory, UncommittedDirectoryIsRemoved) {
     EXPECT_NE(listing(), before);
   }
   EXPECT_EQ(listing(), before);
+}
+
+// A signal that ends the run removes the staged files and directory, and
+// still ends the run.
+TEST_F(StagedDirectory, EndingSignalLeavesNothingBehind) {
+  const std::string before = listing();
+  for (const int signal : {SIGINT, SIGTERM}) {
+    EXPECT_EXIT(
+        {
+          OutputDirectory output((root / "out").string());
+          output.write("disclosure.md", "text");
+          output.write("a.csv", "x,y\n");
+          std::raise(signal);
+        },
+        testing::KilledBySignal(signal), "")
+        << signal;
+    EXPECT_EQ(listing(), before) << signal;
+  }
 }
 
 TEST_F(StagedDirectory, FailedWriteLeavesNoTemporaryBehind) {
