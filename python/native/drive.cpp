@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// The three ways the package drives a channel, each a host's loop over a
+// whole array: status words and trigger marks through the front end, once
+// a sample, and intervals through the estimator, once an interval.  Each
+// starts with the channel's reset, as a host does before a stream.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "physiorate_python.h"
+#include "rows.h"
+#include "session.h"
+
+namespace {
+
+using replay::Channel;
+
+constexpr uint16_t kEventBits = replay::kTriggerBit | replay::kResetBit;
+
+std::optional<Channel> channel_of(int channel) {
+  if (channel < 0 || channel > 2) {
+    return std::nullopt;
+  }
+  return static_cast<Channel>(channel);
+}
+
+int64_t rows_made(const pyhost::Rows &rows) {
+  return rows.overflowed() ? PHYSIORATE_PY_BAD_CAPACITY : rows.made();
+}
+
+// One channel's front end, called once a sample from sample 0 on.
+class FrontEnd {
+public:
+  FrontEnd(Channel channel, physiorate_py_rows rows)
+      : call_(replay::info(channel).front_end),
+        rows_(rows, replay::info(channel).samples_per_second) {
+    call_(0, 1);
+  }
+
+  // Plain samples up to `end`, cut where rows end so that each row holds
+  // the rate after its own last sample.
+  void plain_until(uint64_t end) {
+    while (next_ < end) {
+      const uint64_t stop =
+          rows_.wanted() ? std::min(end, rows_.next_end()) : end;
+      for (; next_ < stop; ++next_) {
+        held_ = call_(0, 0);
+      }
+      rows_.hold_until(next_, held_);
+    }
+  }
+
+  int32_t word(uint16_t status) {
+    held_ = call_(status, 0);
+    if ((status & kEventBits) != 0) {
+      rows_.event_at(next_);
+    }
+    rows_.hold_until(++next_, held_);
+    return held_;
+  }
+
+  int64_t finish(uint64_t count) {
+    rows_.finish(count, held_);
+    return rows_made(rows_);
+  }
+
+private:
+  int32_t (*call_)(uint16_t, uint16_t);
+  pyhost::Rows rows_;
+  uint64_t next_ = 0;
+  int32_t held_ = 0;
+};
+
+int64_t status_rates_only(Channel channel, const uint16_t *status,
+                          std::size_t n, int32_t *rates) {
+  int32_t (*const call)(uint16_t, uint16_t) = replay::info(channel).front_end;
+  call(0, 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    rates[i] = call(status[i], 0);
+  }
+  return 0;
+}
+
+// The breath estimator answers 0 to every triple it rejects, so a host on
+// the interval route keeps its last positive answer, as the RR front end
+// does; the beat estimators answer a rejection with their previous rate.
+bool holds_positive_only(Channel channel) { return channel == Channel::RR; }
+
+} // namespace
+
+extern "C" {
+
+const char *physiorate_py_version(void) { return PHYSIORATE_VERSION_STRING; }
+
+unsigned physiorate_py_samples_per_second(int channel) {
+  const std::optional<Channel> c = channel_of(channel);
+  return c ? replay::info(*c).samples_per_second : 0;
+}
+
+int64_t physiorate_py_status(int channel, const uint16_t *status, size_t n,
+                             int32_t *rates, physiorate_py_rows rows) {
+  const std::optional<Channel> c = channel_of(channel);
+  if (!c) {
+    return PHYSIORATE_PY_BAD_CHANNEL;
+  }
+  if (rows.rate == nullptr && rates != nullptr) {
+    return status_rates_only(*c, status, n, rates);
+  }
+  FrontEnd host(*c, rows);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int32_t held = host.word(status[i]);
+    if (rates != nullptr) {
+      rates[i] = held;
+    }
+  }
+  return host.finish(n);
+}
+
+int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
+                            int32_t *rates, physiorate_py_rows rows) {
+  const std::optional<Channel> c = channel_of(channel);
+  if (!c) {
+    return PHYSIORATE_PY_BAD_CHANNEL;
+  }
+  if (!std::is_sorted(marks, marks + n)) {
+    return PHYSIORATE_PY_BAD_ORDER;
+  }
+  FrontEnd host(*c, rows);
+  int32_t held = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (j == 0 || marks[j] != marks[j - 1]) {
+      host.plain_until(marks[j]);
+      held = host.word(replay::kTriggerBit);
+    }
+    if (rates != nullptr) {
+      rates[j] = held;
+    }
+  }
+  if (rows.rate == nullptr || n == 0) {
+    return host.finish(n == 0 ? 0 : marks[n - 1] + 1);
+  }
+  // One more second after the last mark, so that its rate is shown.
+  const uint64_t end = marks[n - 1] + 1 + physiorate_py_samples_per_second(channel);
+  host.plain_until(end);
+  return host.finish(end);
+}
+
+int64_t physiorate_py_intervals(int channel, const uint16_t *intervals,
+                                size_t n, int32_t *rates,
+                                physiorate_py_rows rows) {
+  const std::optional<Channel> c = channel_of(channel);
+  if (!c) {
+    return PHYSIORATE_PY_BAD_CHANNEL;
+  }
+  const replay::ChannelInfo &info = replay::info(*c);
+  pyhost::Rows shown(rows, info.samples_per_second);
+  info.estimator(0, 1);
+  // The first mark, at sample 0, only arms the channel.
+  uint64_t at = 0;
+  int32_t held = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    shown.hold_until(at + intervals[j], held);
+    at += intervals[j];
+    const int32_t rate = info.estimator(intervals[j], 0);
+    if (!holds_positive_only(*c) || rate > 0) {
+      held = rate;
+    }
+    shown.event_at(at);
+    if (rates != nullptr) {
+      rates[j] = held;
+    }
+  }
+  shown.finish(at + 1 + info.samples_per_second, held);
+  return rows_made(shown);
+}
+
+} // extern "C"
