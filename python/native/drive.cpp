@@ -126,6 +126,11 @@ int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
   if (!std::is_sorted(marks, marks + n)) {
     return PHYSIORATE_PY_BAD_ORDER;
   }
+  // A stream is at most seven days long.
+  if (n != 0 && marks[n - 1] > replay::kLongestSeconds *
+                                   replay::info(*c).samples_per_second) {
+    return PHYSIORATE_PY_BAD_INPUT;
+  }
   FrontEnd host(*c, rows);
   int32_t held = 0;
   for (std::size_t j = 0; j < n; ++j) {
@@ -141,7 +146,8 @@ int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
     return host.finish(n == 0 ? 0 : marks[n - 1] + 1);
   }
   // One more second after the last mark, so that its rate is shown.
-  const uint64_t end = marks[n - 1] + 1 + physiorate_py_samples_per_second(channel);
+  const uint64_t end =
+      marks[n - 1] + 1 + replay::info(*c).samples_per_second;
   host.plain_until(end);
   return host.finish(end);
 }

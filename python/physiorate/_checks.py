@@ -55,8 +55,9 @@ def whole_numbers(value, name: str, low: int, high: int, what: str,
                   dtype) -> np.ndarray:
     """An integer array (or whole-valued floats) within [low, high]."""
     array = one_dimensional(value, name)
-    if array.dtype == dtype:
-        return np.ascontiguousarray(array)
+    limits = np.iinfo(array.dtype) if array.dtype.kind in "iu" else None
+    if limits is not None and limits.min >= low and limits.max <= high:
+        return np.ascontiguousarray(array.astype(dtype, copy=False))
     if array.dtype.kind == "f":
         bad = ~np.isfinite(array) | (array != np.floor(array))
     else:
