@@ -15,7 +15,7 @@ import shutil
 import sysconfig
 from pathlib import Path
 
-from setuptools import setup
+from setuptools import Distribution, setup
 from setuptools.command.build_py import build_py
 from wheel.bdist_wheel import bdist_wheel
 
@@ -55,12 +55,15 @@ class BuildWithNative(build_py):
             shutil.copyfile(stage() / name, target / name)
 
 
+class NativeDistribution(Distribution):
+    """Native libraries inside: installed as platform files."""
+
+    def has_ext_modules(self):
+        return True
+
+
 class PlatformWheel(bdist_wheel):
     """A wheel for this platform, for any Python 3 (no Python C API)."""
-
-    def finalize_options(self):
-        super().finalize_options()
-        self.root_is_pure = False
 
     def get_tag(self):
         platform = sysconfig.get_platform().replace("-", "_").replace(".", "_")
@@ -78,6 +81,7 @@ setup(
     extras_require={"pandas": ["pandas"], "dask": ["distributed"],
                     "plot": ["matplotlib"]},
     packages=["physiorate"],
+    distclass=NativeDistribution,
     cmdclass={"build_py": BuildWithNative, "bdist_wheel": PlatformWheel},
     zip_safe=False,
 )
