@@ -10,13 +10,14 @@
 
 #include "physiorate_python.h"
 #include "rows.h"
-#include "session.h"
+#include "common/channels.h"
+#include "recordings/stream.h"
 
 namespace {
 
-using replay::Channel;
+using common::Channel;
 
-constexpr uint16_t kEventBits = replay::kTriggerBit | replay::kResetBit;
+constexpr uint16_t kEventBits = common::kTriggerBit | common::kResetBit;
 
 std::optional<Channel> channel_of(int channel) {
   if (channel < 0 || channel > 2) {
@@ -33,8 +34,8 @@ int64_t rows_made(const pyhost::Rows &rows) {
 class FrontEnd {
 public:
   FrontEnd(Channel channel, physiorate_py_rows rows)
-      : call_(replay::info(channel).front_end),
-        rows_(rows, replay::info(channel).samples_per_second) {
+      : call_(common::info(channel).front_end),
+        rows_(rows, common::info(channel).samples_per_second) {
     call_(0, 1);
   }
 
@@ -74,7 +75,7 @@ private:
 
 int64_t status_rates_only(Channel channel, const uint16_t *status,
                           std::size_t n, int32_t *rates) {
-  int32_t (*const call)(uint16_t, uint16_t) = replay::info(channel).front_end;
+  int32_t (*const call)(uint16_t, uint16_t) = common::info(channel).front_end;
   call(0, 1);
   for (std::size_t i = 0; i < n; ++i) {
     rates[i] = call(status[i], 0);
@@ -95,7 +96,7 @@ const char *physiorate_py_version(void) { return PHYSIORATE_VERSION_STRING; }
 
 unsigned physiorate_py_samples_per_second(int channel) {
   const std::optional<Channel> c = channel_of(channel);
-  return c ? replay::info(*c).samples_per_second : 0;
+  return c ? common::info(*c).samples_per_second : 0;
 }
 
 int64_t physiorate_py_status(int channel, const uint16_t *status, size_t n,
@@ -127,8 +128,8 @@ int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
     return PHYSIORATE_PY_BAD_ORDER;
   }
   // A stream is at most seven days long.
-  if (n != 0 && marks[n - 1] > replay::kLongestSeconds *
-                                   replay::info(*c).samples_per_second) {
+  if (n != 0 && marks[n - 1] > recordings::kLongestSeconds *
+                                   common::info(*c).samples_per_second) {
     return PHYSIORATE_PY_BAD_INPUT;
   }
   FrontEnd host(*c, rows);
@@ -136,7 +137,7 @@ int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
   for (std::size_t j = 0; j < n; ++j) {
     if (j == 0 || marks[j] != marks[j - 1]) {
       host.plain_until(marks[j]);
-      held = host.word(replay::kTriggerBit);
+      held = host.word(common::kTriggerBit);
     }
     if (rates != nullptr) {
       rates[j] = held;
@@ -147,7 +148,7 @@ int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
   }
   // One more second after the last mark, so that its rate is shown.
   const uint64_t end =
-      marks[n - 1] + 1 + replay::info(*c).samples_per_second;
+      marks[n - 1] + 1 + common::info(*c).samples_per_second;
   host.plain_until(end);
   return host.finish(end);
 }
@@ -159,7 +160,7 @@ int64_t physiorate_py_intervals(int channel, const uint16_t *intervals,
   if (!c) {
     return PHYSIORATE_PY_BAD_CHANNEL;
   }
-  const replay::ChannelInfo &info = replay::info(*c);
+  const common::ChannelInfo &info = common::info(*c);
   pyhost::Rows shown(rows, info.samples_per_second);
   info.estimator(0, 1);
   // The first mark, at sample 0, only arms the channel.

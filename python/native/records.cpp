@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "mit_annotations.h"
+#include "common/errors.h"
 #include "physiorate_python.h"
-#include "readers.h"
-#include "session.h"
+#include "recordings/mit_annotations.h"
+#include "recordings/readers.h"
+#include "recordings/stream.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void say(const std::string &text, char *message, std::size_t size) {
 // replay host's WFDB reader bounds a record.
 int64_t latest_sample(double fs) {
   const double latest =
-      std::floor(static_cast<double>(replay::kLongestSeconds) * fs);
+      std::floor(static_cast<double>(recordings::kLongestSeconds) * fs);
   constexpr double kCeiling = 1e18; // far beyond any real record
   return static_cast<int64_t>(std::min(latest, kCeiling));
 }
@@ -62,7 +62,7 @@ int64_t physiorate_py_decode_mit(const uint8_t *bytes, size_t n, double fs,
                                  int64_t *times, uint64_t *offset,
                                  char *message, size_t message_size) {
   try {
-    const std::vector<int64_t> beats = replay::decode_mit_beats(
+    const std::vector<int64_t> beats = recordings::decode_mit_beats(
         std::span<const uint8_t>(bytes, n), latest_sample(fs));
     // Every annotation takes at least one word.
     if (beats.size() > n / 2) {
@@ -70,7 +70,7 @@ int64_t physiorate_py_decode_mit(const uint8_t *bytes, size_t n, double fs,
     }
     std::copy(beats.begin(), beats.end(), times);
     return static_cast<int64_t>(beats.size());
-  } catch (const replay::AnnotationFault &fault) {
+  } catch (const recordings::AnnotationFault &fault) {
     *offset = fault.offset();
     say(fault.what(), message, message_size);
     return PHYSIORATE_PY_BAD_INPUT;
@@ -85,9 +85,9 @@ int physiorate_py_wfdb_frequency(const char *text, size_t n, const char *name,
                                  size_t message_size) {
   try {
     std::istringstream in{std::string(text, n)};
-    *fs = replay::wfdb_frequency_from(in, name);
+    *fs = recordings::wfdb_frequency_from(in, name);
     return 0;
-  } catch (const replay::InputError &fault) {
+  } catch (const common::InputError &fault) {
     say(fault.what(), message, message_size);
     return PHYSIORATE_PY_BAD_INPUT;
   } catch (const std::exception &fault) {
