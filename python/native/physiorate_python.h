@@ -28,11 +28,11 @@ extern "C" {
 #endif
 
 /* Negative results. */
-#define PHYSIORATE_PY_BAD_CHANNEL (-1)   /* not 0 (HR), 1 (PR) or 2 (RR) */
-#define PHYSIORATE_PY_BAD_ORDER (-2)     /* marks that fall */
-#define PHYSIORATE_PY_BAD_CAPACITY (-3)  /* too few rows given */
-#define PHYSIORATE_PY_BAD_INPUT (-4)     /* input the message describes */
-#define PHYSIORATE_PY_FAULT (-5)         /* out of memory, an internal fault */
+#define PHYSIORATE_PY_BAD_CHANNEL (-1)  /* not 0 (HR), 1 (PR) or 2 (RR) */
+#define PHYSIORATE_PY_BAD_ORDER (-2)    /* marks that fall */
+#define PHYSIORATE_PY_BAD_CAPACITY (-3) /* too few rows given */
+#define PHYSIORATE_PY_BAD_INPUT (-4)    /* input the message describes */
+#define PHYSIORATE_PY_FAULT (-5)        /* out of memory, an internal fault */
 
 /* The project's version, as the build states it. */
 const char *physiorate_py_version(void);

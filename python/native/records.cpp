@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <span>
 #include <sstream>
@@ -27,9 +26,10 @@ void say(const std::string &text, char *message, std::size_t size) {
   if (message == nullptr || size == 0) {
     return;
   }
+  const std::span<char> out(message, size);
   const std::size_t length = std::min(text.size(), size - 1);
-  std::memcpy(message, text.data(), length);
-  message[length] = '\0';
+  std::copy_n(text.begin(), length, out.begin());
+  out[length] = '\0';
 }
 
 // The last sample of the longest stream at `fs`, in whole samples, as the
@@ -51,9 +51,11 @@ int physiorate_py_to_samples(int channel, const double *values, size_t n,
   if (fs == 0) {
     return PHYSIORATE_PY_BAD_CHANNEL;
   }
+  const std::span<const double> in(values, n);
+  const std::span<uint64_t> out(samples, n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double seconds = values[i] / divisor;
-    samples[i] = static_cast<uint64_t>(std::llround(seconds * fs));
+    const double seconds = in[i] / divisor;
+    out[i] = static_cast<uint64_t>(std::llround(seconds * fs));
   }
   return 0;
 }
@@ -68,7 +70,7 @@ int64_t physiorate_py_decode_mit(const uint8_t *bytes, size_t n, double fs,
     if (beats.size() > n / 2) {
       return PHYSIORATE_PY_FAULT;
     }
-    std::copy(beats.begin(), beats.end(), times);
+    std::copy(beats.begin(), beats.end(), std::span(times, n / 2).begin());
     return static_cast<int64_t>(beats.size());
   } catch (const recordings::AnnotationFault &fault) {
     *offset = fault.offset();

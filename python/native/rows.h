@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "physiorate_python.h"
 
@@ -20,9 +21,13 @@ namespace pyhost {
 class Rows {
 public:
   Rows(physiorate_py_rows out, unsigned samples_per_second)
-      : out_(out), fs_(samples_per_second), next_end_(samples_per_second) {}
+      : wanted_(out.rate != nullptr && out.stale != nullptr),
+        rate_(out.rate, wanted_ ? out.capacity : 0),
+        stale_(out.stale, wanted_ ? out.capacity : 0),
+        stale_after_(out.stale_after), fs_(samples_per_second),
+        next_end_(samples_per_second) {}
 
-  bool wanted() const { return out_.rate != nullptr; }
+  bool wanted() const { return wanted_; }
 
   // The sample count at which the next row ends.
   uint64_t next_end() const { return next_end_; }
@@ -54,18 +59,21 @@ private:
     if (!wanted()) {
       return;
     }
-    if (made_ == out_.capacity) {
+    if (made_ == rate_.size()) {
       overflowed_ = true;
       return;
     }
     const double second = static_cast<double>(made_ + 1);
     const double last = static_cast<double>(last_event_) / fs_;
-    out_.rate[made_] = held;
-    out_.stale[made_] = second - last > out_.stale_after ? 1 : 0;
+    rate_[made_] = held;
+    stale_[made_] = second - last > stale_after_ ? 1 : 0;
     ++made_;
   }
 
-  physiorate_py_rows out_;
+  bool wanted_;
+  std::span<int32_t> rate_;
+  std::span<uint8_t> stale_;
+  double stale_after_;
   unsigned fs_;
   uint64_t next_end_;
   uint64_t last_event_ = 0;

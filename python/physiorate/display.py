@@ -153,12 +153,16 @@ def display_table(streams: dict, *, stale_after: float = DEFAULT_STALE_AFTER):
                                          stale_after=stale_after)
     count = max(s.size for s in series.values())
     table = {"time_s": np.arange(1, count + 1, dtype=np.uint64)}
-    for part, dtype in (("rate", "Int32"), ("stale", "boolean")):
+    for part, dtype, kind in (("rate", np.int32, pandas.arrays.IntegerArray),
+                              ("stale", bool, pandas.arrays.BooleanArray)):
         for channel in CHANNELS:
-            column = pandas.array([pandas.NA] * count, dtype=dtype)
+            values = np.zeros(count, dtype=dtype)
+            missing = np.ones(count, dtype=bool)  # <NA> where not shown
             if channel in series:
                 shown = series[channel][part]
-                column[: shown.size] = shown
+                values[: shown.size] = shown
+                missing[: shown.size] = False
             name = channel.name.lower()
-            table[name if part == "rate" else name + "_stale"] = column
+            table[name if part == "rate" else name + "_stale"] = kind(
+                values, missing)
     return pandas.DataFrame(table)
