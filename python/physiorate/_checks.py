@@ -170,3 +170,14 @@ def intervals(value, name: str, channel: Channel) -> np.ndarray:
         raise _fail(name, hit[0], "intervals reach beyond 7 days",
                     gaps[hit[0]])
     return gaps
+
+
+def beats(samples: np.ndarray, fs: float) -> None:
+    """Beat samples of a record at `fs`: never falling, within 7 days."""
+    hit = _first(np.r_[False, samples[1:] < samples[:-1]],
+                 samples / fs > LONGEST_SECONDS)
+    if hit is not None:
+        index, which = hit
+        raise _fail("samples", index, ("beat before the one above it",
+                                       "trigger time beyond 7 days")[which],
+                    samples[index])

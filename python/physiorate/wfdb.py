@@ -59,8 +59,7 @@ class Annotations:
             self.samples, "samples", 0, np.iinfo(np.int64).max,
             "not a sample index", np.int64)
         _checks.not_empty(samples, self.path or "samples", "no trigger marks")
-        if np.any(samples[1:] < samples[:-1]):
-            raise ValueError("samples: beat times fall")
+        _checks.beats(samples, fs)
         return _placed(samples, fs, channel, self.path or "samples",
                        warn=True)
 

@@ -78,6 +78,10 @@ BAD = [
                                pr.Times([0.0])}), ValueError,
      "streams: HR given twice"),
     (lambda: pr.read_wfdb(42), TypeError, "path: give a file name, not int"),
+    (lambda: pr.Annotations(np.array([5, 3]), 360.0).marks(pr.HR), ValueError,
+     "samples[1]: beat before the one above it: 3"),
+    (lambda: pr.Annotations(np.array([0, 2**40]), 360.0).marks(pr.HR),
+     ValueError, "samples[1]: trigger time beyond 7 days"),
 ]
 
 
@@ -218,3 +222,14 @@ def test_times_on_one_sample_are_merged_with_a_warning():
                       "merged with it"):
         marks = pr.marks_from_times([1.0, 1.001, 1.002, 4.0], pr.RR)
     assert marks.tolist() == [100, 100, 100, 400]
+
+
+def test_arrays_of_any_layout_and_byte_order_give_the_same_rates():
+    words = np.zeros(20000, dtype=np.uint16)
+    words[::400] = pr.TRIGGER_BIT
+    expected = pr.rates_from_status(words, pr.HR)
+    spaced = np.zeros(40000, dtype=np.uint16)
+    spaced[::2] = words
+    for given in (spaced[::2], words.astype(">u2"), words.astype(np.int64),
+                  words.tolist()):
+        assert np.array_equal(pr.rates_from_status(given, pr.HR), expected)
