@@ -73,3 +73,19 @@ def test_a_gap_longer_than_65535_samples_keeps_the_held_rate():
                             [2500 + 65536 + 300, 2500 + 65536 + 800]])
     assert pr.rates_from_marks(marks, pr.HR).tolist() == [0, 0, 0, 60, 60, 60,
                                                           60, 60]
+
+
+def test_the_series_as_a_data_frame():
+    pandas = pytest.importorskip("pandas")
+    given = pr.Intervals([300, 300, 300, 150])
+    series = pr.display_series(pr.RR, given, stale_after=2)
+    frame = pr.display_series(pr.RR, given, stale_after=2, frame=True)
+    assert isinstance(frame, pandas.DataFrame)
+    assert list(frame.columns) == ["time_s", "rate", "stale"]
+    assert frame.to_records(index=False).tolist() == series.tolist()
+    # Marks at 0, 3, 6, 9 and 10.5 s: stale at the end of seconds 3, 6 and
+    # 9, two seconds after a mark; the first rate at the fourth mark; one
+    # second of samples after the last.
+    assert series["time_s"].tolist() == list(range(1, 13))
+    assert np.flatnonzero(series["stale"]).tolist() == [2, 5, 8]
+    assert series["rate"].tolist() == [0] * 9 + [20] * 3
