@@ -42,6 +42,7 @@ PLATFORMS = {
     "coverage": "x86-64 Linux, g++ with gcov",
     "fuzz": "x86-64 Linux, clang with libFuzzer, ASan and UBSan",
     "release": "x86-64 Linux, g++, Release build and packages",
+    "python": "x86-64 Linux, g++, the Python package with Debian's python3",
     "aarch64": "ARM64 Linux, g++ cross build under qemu-aarch64",
 }
 WORKFLOWS = tuple(PLATFORMS)
@@ -61,6 +62,10 @@ BY_FILE = {
     "tests/replay": TOOLS,
     "tests/disclose": TOOLS,
     "tests/chart": TOOLS,
+    "tests/commands": TOOLS,
+    "tests/common": TOOLS,
+    "tests/io": TOOLS,
+    "python": ("python",),
     "cmake/WindowsBuild.cmake": ("default",),
     "bench": ("default",),
     "fuzz": ("fuzz",),
