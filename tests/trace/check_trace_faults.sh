@@ -16,8 +16,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tree=$work/tree
 mkdir "$tree"
-for part in CMakeLists.txt abi bench cmake docs examples fuzz include scripts src tests tools; do
-  [ ! -e "$source/$part" ] || cp -R "$source/$part" "$tree/"
+# The whole source tree but its build folder.
+for part in "$source"/*; do
+  [ "$(basename "$part")" = build ] || cp -R "$part" "$tree/"
 done
 fail=0
 
