@@ -91,6 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
         HostileInput{"DirectoryAsAnnotations", kFolder,
                      "--channel hr --wfdb {in} --fs 360",
                      "{in}: is a directory, not a file\n"},
+        // What is wrong with the file named comes before any question of
+        // the header beside it.
+        HostileInput{"DirectoryAsAnnotationsWithoutRate", kFolder,
+                     "--channel hr --wfdb {in}",
+                     "{in}: is a directory, not a file\n"},
+        HostileInput{"MissingAnnotationsWithoutRate", "",
+                     "--channel hr --wfdb {in}",
+                     "{in}: cannot open: No such file or directory\n"},
+        HostileInput{"MissingFileNameEscaped", "",
+                     "--channel hr --wfdb \"$(printf '{in}\\033[2J')\"",
+                     "{in}\\x1b[2J: cannot open: No such file or "
+                     "directory\n"},
         HostileInput{"EqualTriggerTimes", "1.0\n2.0\n2.0\n",
                      "--channel hr --times {in}",
                      "{in}:3: trigger time equal to the one above it: "

@@ -14,6 +14,10 @@
 
 namespace recordings {
 
+// A file's name as a message shows it: escaped and cut short, so that no
+// byte of it reaches the terminal as it stands.
+std::string shown_name(const std::string &path);
+
 // The file opened for reading; throws InputError.
 std::unique_ptr<std::istream> open_input(const std::string &path);
 

@@ -372,7 +372,7 @@ int64_t latest_sample(double fs) {
 std::string header_beside(const std::string &path) {
   const std::optional<std::string> header = wfdb_header_beside(path);
   if (!header) {
-    throw InputError(path + ": no sampling frequency: give --fs");
+    throw InputError(shown_name(path) + ": no sampling frequency: give --fs");
   }
   return *header;
 }
@@ -380,7 +380,7 @@ std::string header_beside(const std::string &path) {
 Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
                  Route route = Route::FrontEnd) {
   Stream stream;
-  stream.source = path;
+  stream.source = shown_name(path);
   stream.reader = std::move(source);
   stream.route = route;
   return stream;
@@ -435,17 +435,19 @@ wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
 }
 
 Stream read_status_words(const std::string &path, Channel channel) {
-  return stream_of(path, status_words_from(open_input(path), path, channel));
+  return stream_of(
+      path, status_words_from(open_input(path), shown_name(path), channel));
 }
 
 Stream read_trigger_times(const std::string &path, Channel channel,
                           std::optional<double> fs) {
-  return stream_of(path,
-                   trigger_times_from(open_input(path), path, channel, fs));
+  return stream_of(path, trigger_times_from(open_input(path), shown_name(path),
+                                            channel, fs));
 }
 
 Stream read_intervals(const std::string &path, Channel channel) {
-  return stream_of(path, intervals_from(open_input(path), path, channel),
+  return stream_of(path,
+                   intervals_from(open_input(path), shown_name(path), channel),
                    Route::Intervals);
 }
 
@@ -480,22 +482,26 @@ std::optional<std::string> wfdb_header_beside(const std::string &path) {
 
 double read_wfdb_frequency(const std::string &header_path) {
   const std::unique_ptr<std::istream> in = open_input(header_path);
-  return wfdb_frequency_from(*in, header_path);
+  return wfdb_frequency_from(*in, shown_name(header_path));
 }
 
 Stream read_wfdb_annotations(const std::string &path, Channel channel,
                              std::optional<double> fs) {
+  // The file named is read before its header is looked for, so that a
+  // mistyped name or a directory is reported as what it is.
+  const std::vector<uint8_t> bytes = read_bytes(path, kLargestAnnotationFile);
   if (!fs) {
     const std::string header = header_beside(path);
     std::error_code ignored;
     if (!std::filesystem::exists(header, ignored)) {
-      throw InputError(path + ": no sampling frequency: give --fs, or put " +
-                       header + " beside it");
+      throw InputError(shown_name(path) +
+                       ": no sampling frequency: give --fs, or put " +
+                       shown_name(header) + " beside it");
     }
     fs = read_wfdb_frequency(header);
   }
-  const std::vector<uint8_t> bytes = read_bytes(path, kLargestAnnotationFile);
-  return stream_of(path, wfdb_annotations_from(bytes, path, channel, *fs));
+  return stream_of(
+      path, wfdb_annotations_from(bytes, shown_name(path), channel, *fs));
 }
 
 } // namespace recordings
