@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Opening of every input file, in one place: a name that does not open, or
 // that names a directory, is refused here with a message naming it, and a
-// binary input is read whole only up to a size limit.
+// binary input is read whole only up to a size limit.  "-" is standard
+// input.
 #ifndef PHYSIORATE_RECORDINGS_INPUT_FILE_H
 #define PHYSIORATE_RECORDINGS_INPUT_FILE_H
 
@@ -15,10 +16,11 @@
 namespace recordings {
 
 // A file's name as a message shows it: escaped and cut short, so that no
-// byte of it reaches the terminal as it stands.
+// byte of it reaches the terminal as it stands; "standard input" for "-".
 std::string shown_name(const std::string &path);
 
-// The file opened for reading; throws InputError.
+// The file opened for reading, or standard input for "-"; throws
+// InputError.
 std::unique_ptr<std::istream> open_input(const std::string &path);
 
 // The whole file, or InputError when it holds more than `limit` bytes (a
