@@ -175,6 +175,8 @@ TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
   dir.write("good.txt", every(300, 5, "32768"));
   dir.write("bad.txt", "0\n32768\n0x1FFFF\n");
   dir.write("cut.atr", Annotations().beat(100).beat(100).unterminated());
+  dir.write("rec.hea", "rec 1 360 3600\n");
+  dir.write("rec.atr", Annotations().beat(100).beat(100).end());
   const test::ToolRun r =
       run_tool(dir, in_dir(GetParam().args, dir) + " --csv " +
                         (dir / "out.csv") + " --svg " + (dir / "out.svg"));
@@ -184,8 +186,8 @@ TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
   EXPECT_EQ(r.out, "");
   std::vector<std::string> files = dir.listing();
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files,
-            (std::vector<std::string>{"bad.txt", "cut.atr", "good.txt"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"bad.txt", "cut.atr", "good.txt",
+                                             "rec.atr", "rec.hea"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,6 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"TruncatedAnnotations", kBadInput,
                 "--channel hr --wfdb {}cut.atr --fs 360",
                 "{}cut.atr: byte 4: truncated annotation file (no end marker)"},
+        // A record replayed at a rate its header contradicts would show
+        // wrong rates (HR 52 for 75): refused, naming both.
+        BadCall{"RateAgainstTheHeader", kBadInput,
+                "--channel hr --wfdb {}rec.atr --fs 250",
+                "{}rec.atr: --fs 250 contradicts {}rec.hea, which gives 360 "
+                "samples/s: leave --fs out to use it"},
         BadCall{"ZeroRate", kUsage, "--channel hr --times {}good.txt --fs 0",
                 "--fs: sample rate must be a positive number, not '0'"},
         BadCall{"RateForStatusWords", kUsage,

@@ -6,8 +6,9 @@
 // - a text file of trigger times, one a line, rising, as sample indices at
 //   a given rate or in seconds, resampled to the channel's rate;
 // - a WFDB annotation file in MIT format (.atr, .qrs, .wabp, ...), whose
-//   beat annotations become trigger marks, at the rate given or found in
-//   the record's .hea file beside it;
+//   beat annotations become trigger marks, at the rate of the record's .hea
+//   file beside it (a rate given must agree with it) or, without one, at
+//   the rate given;
 // - a text file of intervals in samples at the channel's rate, one a line,
 //   handed to the channel's estimator directly.
 // Any of them may be read from standard input, named "-" (a WFDB file read

@@ -7,7 +7,8 @@
 //
 // INPUT is one of --status FILE (per-sample status words), --times FILE
 // (trigger times: sample indices with --fs, else seconds), --wfdb FILE
-// (a WFDB annotation file; --fs, or the record's .hea beside it) or
+// (a WFDB annotation file at the rate of the record's .hea beside it, which
+// a --fs must agree with, or at --fs without one) or
 // --intervals FILE (intervals in samples, one a line); "-" is standard
 // input, for one input at most.  Without any --channel the built-in
 // simulated session is replayed.  A long option takes its value as the
