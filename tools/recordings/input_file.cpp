@@ -19,6 +19,7 @@
 namespace recordings {
 
 using common::InputError;
+using common::shown_path;
 
 namespace {
 
@@ -72,12 +73,8 @@ void check_standard_input() {
   }
 }
 
-std::string shown_name(const std::string &path) {
-  if (path == kStandardInput) {
-    return kStandardInputName;
-  }
-  constexpr std::size_t kShownPath = 256;
-  return common::printable(path, kShownPath);
+std::string input_name(const std::string &path) {
+  return path == kStandardInput ? kStandardInputName : path;
 }
 
 std::unique_ptr<std::istream> open_input(const std::string &path) {
@@ -89,11 +86,11 @@ std::unique_ptr<std::istream> open_input(const std::string &path) {
   // first read; it is refused by name before that.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    throw InputError(shown_name(path) + ": is a directory, not a file");
+    throw InputError(shown_path(path) + ": is a directory, not a file");
   }
   auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
   if (!*in) {
-    throw InputError(shown_name(path) +
+    throw InputError(shown_path(path) +
                      ": cannot open: " + std::strerror(errno));
   }
   return in;
@@ -115,12 +112,12 @@ std::vector<uint8_t> read_bytes(const std::string &path, std::size_t limit) {
       in->setstate(std::ios::badbit);
     }
     if (in->bad()) {
-      throw InputError(shown_name(path) + ": read error");
+      throw InputError(shown_path(input_name(path)) + ": read error");
     }
     bytes.resize(had + static_cast<std::size_t>(in->gcount()));
   }
   if (bytes.size() > limit) {
-    throw InputError(shown_name(path) + ": larger than " +
+    throw InputError(shown_path(input_name(path)) + ": larger than " +
                      std::to_string(limit) + " bytes");
   }
   bytes.shrink_to_fit();

@@ -15,9 +15,9 @@
 
 namespace recordings {
 
-// A file's name as a message shows it: escaped and cut short, so that no
-// byte of it reaches the terminal as it stands; "standard input" for "-".
-std::string shown_name(const std::string &path);
+// The name an input goes by in messages (before they escape it): the path,
+// or "standard input" for "-".
+std::string input_name(const std::string &path);
 
 // The file opened for reading, or standard input for "-"; throws
 // InputError.

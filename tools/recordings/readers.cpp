@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/printable.h"
 #include "recordings/input_file.h"
 #include "recordings/line_reader.h"
 #include "recordings/mit_annotations.h"
@@ -25,6 +26,7 @@ using common::info;
 using common::InputError;
 using common::kResetBit;
 using common::kTriggerBit;
+using common::shown_path;
 
 namespace {
 
@@ -122,7 +124,7 @@ public:
         tail_(kTailSeconds * info(channel).samples_per_second) {
     next_ = marks_->next();
     if (!next_) {
-      throw InputError(name + ": " + none);
+      throw InputError(shown_path(name) + ": " + none);
     }
   }
 
@@ -195,7 +197,7 @@ public:
       : TextInput(std::move(in), name), limit_(samples_in_longest(channel)) {
     first_ = next();
     if (!first_) {
-      throw InputError(name + ": no status words");
+      throw InputError(shown_path(name) + ": no status words");
     }
   }
 
@@ -373,7 +375,7 @@ int64_t latest_sample(double fs) {
 Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
                  Route route = Route::FrontEnd) {
   Stream stream;
-  stream.source = shown_name(path);
+  stream.source = shown_path(input_name(path));
   stream.reader = std::move(source);
   stream.route = route;
   return stream;
@@ -385,7 +387,7 @@ double parse_frequency(const std::string &text, const std::string &what) {
   double fs = 0;
   if (!parse_whole(text, fs) || !(fs > 0) || !std::isfinite(fs)) {
     throw InputError(what + ": sample rate must be a positive number, not " +
-                     quoted_input(text));
+                     common::quoted(text));
   }
   return fs;
 }
@@ -419,8 +421,8 @@ wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
   try {
     times = decode_mit_beats(bytes, latest_sample(fs));
   } catch (const AnnotationFault &fault) {
-    throw InputError(name + ": byte " + std::to_string(fault.offset()) + ": " +
-                     fault.what());
+    throw InputError(shown_path(name) + ": byte " +
+                     std::to_string(fault.offset()) + ": " + fault.what());
   }
   return std::make_unique<MarkStream>(
       std::make_unique<BeatTimes>(std::move(times), fs, channel), channel, name,
@@ -429,18 +431,18 @@ wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
 
 Stream read_status_words(const std::string &path, Channel channel) {
   return stream_of(
-      path, status_words_from(open_input(path), shown_name(path), channel));
+      path, status_words_from(open_input(path), input_name(path), channel));
 }
 
 Stream read_trigger_times(const std::string &path, Channel channel,
                           std::optional<double> fs) {
-  return stream_of(path, trigger_times_from(open_input(path), shown_name(path),
+  return stream_of(path, trigger_times_from(open_input(path), input_name(path),
                                             channel, fs));
 }
 
 Stream read_intervals(const std::string &path, Channel channel) {
   return stream_of(path,
-                   intervals_from(open_input(path), shown_name(path), channel),
+                   intervals_from(open_input(path), input_name(path), channel),
                    Route::Intervals);
 }
 
@@ -449,7 +451,7 @@ double wfdb_frequency_from(std::istream &in, const std::string &name) {
   LineReader lines(in, name);
   std::string_view text;
   if (!lines.next(text)) {
-    throw InputError(name + ": no record line");
+    throw InputError(shown_path(name) + ": no record line");
   }
   // record[/segments] signals [frequency[/counter][(base)] ...]
   std::istringstream fields{std::string(text)};
@@ -461,7 +463,8 @@ double wfdb_frequency_from(std::istream &in, const std::string &name) {
     lines.fail("no sampling frequency in the record line");
   }
   return parse_frequency(frequency.substr(0, frequency.find_first_of("/(")),
-                         name + ":" + std::to_string(lines.number()));
+                         shown_path(name) + ":" +
+                             std::to_string(lines.number()));
 }
 
 std::optional<std::string> wfdb_header_beside(const std::string &path) {
@@ -475,7 +478,7 @@ std::optional<std::string> wfdb_header_beside(const std::string &path) {
 
 double read_wfdb_frequency(const std::string &header_path) {
   const std::unique_ptr<std::istream> in = open_input(header_path);
-  return wfdb_frequency_from(*in, shown_name(header_path));
+  return wfdb_frequency_from(*in, header_path);
 }
 
 namespace {
@@ -501,14 +504,15 @@ double record_rate(const std::string &path, std::optional<double> given) {
     if (given) {
       return *given;
     }
-    throw InputError(shown_name(path) + ": no sampling frequency: give --fs" +
-                     (header ? ", or put " + shown_name(*header) + " beside it"
+    throw InputError(shown_path(input_name(path)) +
+                     ": no sampling frequency: give --fs" +
+                     (header ? ", or put " + shown_path(*header) + " beside it"
                              : std::string()));
   }
   const double recorded = read_wfdb_frequency(*header);
   if (given && *given != recorded) {
-    throw InputError(shown_name(path) + ": --fs " + rate_text(*given) +
-                     " contradicts " + shown_name(*header) + ", which gives " +
+    throw InputError(shown_path(path) + ": --fs " + rate_text(*given) +
+                     " contradicts " + shown_path(*header) + ", which gives " +
                      rate_text(recorded) +
                      " samples/s: leave --fs out to use it");
   }
@@ -522,7 +526,7 @@ Stream read_wfdb_annotations(const std::string &path, Channel channel,
   // The file named is read before its header is looked for, so that a
   // mistyped name or a directory is reported as what it is.
   const std::vector<uint8_t> bytes = read_bytes(path, kLargestAnnotationFile);
-  return stream_of(path, wfdb_annotations_from(bytes, shown_name(path), channel,
+  return stream_of(path, wfdb_annotations_from(bytes, input_name(path), channel,
                                                record_rate(path, fs)));
 }
 
