@@ -99,10 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         HostileInput{"MissingAnnotationsWithoutRate", "",
                      "--channel hr --wfdb {in}",
                      "{in}: cannot open: No such file or directory\n"},
-        HostileInput{"MissingFileNameEscaped", "",
-                     "--channel hr --wfdb \"$(printf '{in}\\033[2J')\"",
-                     "{in}\\x1b[2J: cannot open: No such file or "
-                     "directory\n"},
         // Standard input, named "-", read as a file is, and refused as
         // one is.
         HostileInput{"MalformedLineOnStandardInput", "0\nxyz\n",

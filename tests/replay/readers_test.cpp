@@ -460,12 +460,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Wfdb, MissingOrBadHeader) {
   TempDir dir;
   const auto bytes = Annotations().beat(10).end();
-  const std::string lone = dir.write("lone.atr", bytes);
+  // Both names are shown escaped.
+  const std::string lone = dir.write("lone\x1b.atr", bytes);
   EXPECT_EQ(test::error_of([&] {
               read_wfdb_annotations(lone, Channel::HR, std::nullopt);
             }),
-            lone + ": no sampling frequency: give --fs, or put " +
-                (dir / "lone.hea") + " beside it");
+            (dir / "lone\\x1b.atr") + ": no sampling frequency: give --fs, " +
+                "or put " + (dir / "lone\\x1b.hea") + " beside it");
   for (const auto &[header, message_start] :
        std::vector<std::pair<std::string, std::string>>{
            {"zero 1 0 1000\n", ":1: sample rate must be a positive number"},
