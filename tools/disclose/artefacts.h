@@ -4,6 +4,9 @@
 // and clean again for a last minute.  Each artefact is judged against the
 // true rate over the disturbed minutes, and by the time the display takes
 // to come back within 5 per minute after the disturbance ends.
+//
+// What it does not do: it sums nothing over the runs; the report gives
+// their median and range (runs.h).
 #ifndef PHYSIORATE_DISCLOSE_ARTEFACTS_H
 #define PHYSIORATE_DISCLOSE_ARTEFACTS_H
 
@@ -25,6 +28,14 @@ constexpr Micros kTallTDelay = 350000;
 constexpr Micros kBurstSpacing = 10000;
 constexpr Micros kBurstLength = 500000;
 constexpr int kBurstEverySeconds = 10;
+// Off the beat grid, so that bursts fall at different points of it: each
+// burst starts this long after its whole ten seconds.
+constexpr Micros kBurstOffset = 3300000;
+// A spurious mark lands within this share of its interval, centred on its
+// middle: a mark nearer a beat would make an interval shorter than the
+// accepted range, which is rejected outright, and the test is of marks
+// that split an interval into two plausible ones.
+constexpr int kSpuriousSpanPercent = 70;
 
 enum class Artefact { none, spurious, missed, tall_t, burst };
 

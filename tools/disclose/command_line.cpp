@@ -9,7 +9,7 @@
 namespace disclose {
 
 const char *const kUsage =
-    "usage: physiorate-disclose [--seed N] [--wfdb FILE]... "
+    "usage: physiorate-disclose [--seed N] [--commit REV] [--wfdb FILE]... "
     "[--wfdb-pulse FILE]... OUTDIR\n"
     "\n"
     "Runs the standard tests of a rate meter through the library and writes\n"
@@ -17,7 +17,8 @@ const char *const kUsage =
     "OUTDIR must not exist or must be an empty directory; nothing else is\n"
     "ever overwritten.\n"
     "\n"
-    "  --seed N           seed of the jitter and the artefacts (default 1)\n"
+    "  --seed N           first seed of the seeded runs (default 1)\n"
+    "  --commit REV       the commit of the sources, named in the report\n"
     "  --wfdb FILE        a WFDB annotation file whose beats drive HR\n"
     "  --wfdb-pulse FILE  a WFDB annotation file whose pulses drive PR\n"
     "                     (the record's .hea file must lie beside it)\n"
@@ -37,6 +38,23 @@ uint64_t parse_seed(const std::string &text) {
                      text + "'");
   }
   return seed;
+}
+
+// A commit is named by a hash or a tag: letters, digits and ._/+-, so
+// that it goes into the report's markdown and the figures as it stands.
+std::string parse_commit(const std::string &text) {
+  constexpr size_t kLongest = 100;
+  const bool plain =
+      !text.empty() && text.size() <= kLongest &&
+      text.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/+-") ==
+          std::string::npos;
+  if (!plain) {
+    throw UsageError("--commit takes a hash or a tag of up to 100 letters, "
+                     "digits and ._/+-, not '" +
+                     text + "'");
+  }
+  return text;
 }
 
 } // namespace
@@ -63,6 +81,9 @@ Command parse_command_line(const std::vector<std::string> &args) {
     if (arg == "--seed") {
       command.settings.seed = parse_seed(value());
       shown.insert(shown.end(), {"--seed", args[i]});
+    } else if (arg == "--commit") {
+      command.settings.commit = parse_commit(value());
+      shown.insert(shown.end(), {"--commit", args[i]});
     } else if (arg == "--wfdb" || arg == "--wfdb-pulse") {
       const Channel channel = arg == "--wfdb" ? Channel::HR : Channel::PR;
       command.settings.recordings.push_back({value(), channel});

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "recordings.h"
+#include "runs.h"
 
 namespace disclose {
 
 struct Settings {
-  uint64_t seed = 1;
+  uint64_t seed = 1; // the first of the runs' seeds
+  int runs = kRuns;  // how many seeded runs
   std::vector<Recording> recordings;
   std::string command_line; // as it is printed in the report
+  std::string commit;       // of the sources; empty: not stated
 };
 
 // File name to content; disclosure.md is the report.

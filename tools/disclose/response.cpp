@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace disclose {
@@ -16,20 +17,26 @@ Micros settle(Channel channel) {
 
 } // namespace
 
-const char *criterion_text(Criterion criterion) {
+std::string criterion_text(Criterion criterion) {
   switch (criterion) {
   case Criterion::past37:
     return "past 37% of the step";
   case Criterion::past63:
     return "past 63% of the step";
   case Criterion::within10percent:
-    return "within 10% of the new rate";
+    return "within " + std::to_string(kTolerancePercent) + "% of the new rate";
   case Criterion::within5:
-    return "within 5 per minute of the new rate";
+    return "within " + std::to_string(kTolerancePerMinute) +
+           " per minute of the new rate";
   case Criterion::exact:
     return "exactly the new rate";
   }
   return "";
+}
+
+bool within_tolerance(double shown, double truth) {
+  const double off = std::fabs(shown - truth);
+  return off <= kTolerancePerMinute || 100 * off <= kTolerancePercent * truth;
 }
 
 bool meets(Criterion criterion, int from, int to, int shown) {
@@ -42,9 +49,9 @@ bool meets(Criterion criterion, int from, int to, int shown) {
   case Criterion::past63:
     return 100 * moved >= 63 * step;
   case Criterion::within10percent:
-    return 10 * off <= to;
+    return 100 * off <= kTolerancePercent * to;
   case Criterion::within5:
-    return off <= 5;
+    return off <= kTolerancePerMinute;
   case Criterion::exact:
     return off == 0;
   }
@@ -52,7 +59,7 @@ bool meets(Criterion criterion, int from, int to, int shown) {
 }
 
 Micros change_time(Channel channel, int phase) {
-  return settle(channel) + phase * (kMicrosPerSecond / kPhases);
+  return settle(channel) + phase * kPhaseStep;
 }
 
 Beats step_rhythm(Channel channel, int from, int to, Micros change) {
@@ -86,7 +93,11 @@ StepResponse step_response(Channel channel, int from, int to) {
     }
     for (size_t c = 0; c < kCriteria.size(); ++c) {
       const auto t = response_time(trace, change, kCriteria[c], from, to);
-      t ? times[c].push_back(*t) : void(never[c] = true);
+      if (t) {
+        times[c].push_back(*t);
+      } else {
+        never[c] = true;
+      }
     }
   }
   for (size_t c = 0; c < kCriteria.size(); ++c) {

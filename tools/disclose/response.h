@@ -20,12 +20,16 @@ enum class Criterion { past37, past63, within10percent, within5, exact };
 constexpr std::array<Criterion, 5> kCriteria = {
     Criterion::past37, Criterion::past63, Criterion::within10percent,
     Criterion::within5, Criterion::exact};
-const char *criterion_text(Criterion criterion);
+std::string criterion_text(Criterion criterion);
+
+// The tolerance of a shown rate: within this many per minute or this
+// share of the true rate, whichever is greater.
+constexpr int kTolerancePerMinute = 5;
+constexpr int kTolerancePercent = 10;
+bool within_tolerance(double shown, double truth);
 
 // Does the display `shown` meet the criterion for a step from -> to?
 bool meets(Criterion criterion, int from, int to, int shown);
-
-constexpr int kPhases = 20;
 
 struct Spread {
   Micros least;
