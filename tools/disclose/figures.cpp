@@ -58,6 +58,14 @@ chart::Series criterion_line(std::string label, double level, double from,
   return ranked(std::move(s), kCriterionRank);
 }
 
+// What was shown drawn last, over the truth and the criteria; the legend
+// keeps its ranks.
+void shown_on_top(chart::Panel &panel) {
+  std::stable_partition(
+      panel.series.begin(), panel.series.end(),
+      [](const chart::Series &s) { return s.legend_rank != kShownRank; });
+}
+
 // A rate of 0 is no rate: a gap.
 chart::Point rate_point(double x, double rate) {
   return rate == 0 ? chart::Point{x, std::nullopt} : chart::Point{x, rate};
@@ -89,11 +97,19 @@ chart::Figure figure_of(std::string title, chart::XAxis axis,
   return f;
 }
 
+// The true rate over the dots, thin and dark, so that it is seen where
+// they lie on it.
+chart::Series truth_over_dots(std::vector<chart::Point> points) {
+  chart::Series line = chart::Series::line("true rate", std::move(points), "#111");
+  line.stroke_width = 1;
+  return ranked(std::move(line), kTruthRank);
+}
+
 // An error panel with room around its dots, so that none sits on the
-// frame, and the line of no error.
-chart::Panel &error_panel(chart::Figure &f, std::string title,
-                          const std::vector<chart::Point> &errors,
-                          double x_from, double x_to) {
+// frame, and the line of no error over them.
+void error_panel(chart::Figure &f, std::string title, chart::Series dots,
+                 double x_from, double x_to) {
+  const std::vector<chart::Point> &errors = dots.points;
   chart::Panel &p = f.panels.emplace_back();
   p.title = std::move(title);
   p.y_label = "per minute";
@@ -106,10 +122,8 @@ chart::Panel &error_panel(chart::Figure &f, std::string title,
   }
   p.y_min = lowest - 1;
   p.y_max = highest + 1;
-  p.series.push_back(ranked(
-      chart::Series::line("true rate", {{x_from, 0}, {x_to, 0}}, kTrue),
-      kTruthRank));
-  return p;
+  p.series.push_back(std::move(dots));
+  p.series.push_back(truth_over_dots({{x_from, 0}, {x_to, 0}}));
 }
 
 } // namespace
@@ -147,18 +161,13 @@ std::string accuracy_figure(const Accuracy &accuracy, size_t runs,
   top.y_label = "per minute";
   top.height = 240;
   top.series.push_back(chart::Series::dots(on_samples, shown, color_of(c)));
-  // Over the dots, thin, so that it is seen where they lie on it.
-  chart::Series line = chart::Series::line("true rate", truth, "#111");
-  line.stroke_width = 1;
-  top.series.push_back(ranked(std::move(line), kTruthRank));
-
-  error_panel(f, "Error, marks on samples: shown minus true", errors, x_from,
-              x_to)
-      .series.push_back(chart::Series::dots(on_samples, errors, color_of(c)));
-  error_panel(f, "Error, marks jittered: shown minus true", jittered_errors,
-              x_from, x_to)
-      .series.push_back(
-          chart::Series::dots(jittered, jittered_errors, kJittered));
+  top.series.push_back(truth_over_dots(truth));
+  error_panel(f, "Error, marks on samples: shown minus true",
+              chart::Series::dots(on_samples, errors, color_of(c)), x_from,
+              x_to);
+  error_panel(f, "Error, marks jittered: shown minus true",
+              chart::Series::dots(jittered, jittered_errors, kJittered), x_from,
+              x_to);
   return chart::render(f);
 }
 
@@ -211,6 +220,7 @@ std::string response_figure(const std::vector<StepResponse> &steps,
     }
     p.series.push_back(
         ranked(chart::Series::dashes("the change", {0}, "#555"), kMarkRank));
+    shown_on_top(p);
   }
   return chart::render(f);
 }
@@ -243,6 +253,7 @@ std::string irregular_figure(const std::vector<std::vector<IrregularRow>> &rows,
         chart::Series::dashes("shown at " + std::to_string(kShownAt) + " s",
                               {kShownAt}, "#555"),
         kMarkRank));
+    shown_on_top(p);
   }
   return chart::render(f);
 }
@@ -273,6 +284,7 @@ std::string artefact_figure(const std::vector<std::vector<ArtefactRow>> &rows,
             "true rate",
             {{0, kArtefactRate}, {kArtefactRunSeconds, kArtefactRate}}, kTrue),
         kTruthRank));
+    shown_on_top(p);
   }
   return chart::render(f);
 }
@@ -342,6 +354,7 @@ std::string loss_figure(const std::vector<LossRow> &rows,
       p.series.push_back(criterion_line(within, r.loss.after + sign * tolerance,
                                         0, kAfter, "#16a085"));
     }
+    shown_on_top(p);
   }
   return chart::render(f);
 }
@@ -369,6 +382,7 @@ std::string recordings_figure(const std::vector<RecordingRow> &rows,
         chart::Series::line("reference: 60 × intervals ÷ their span",
                             reference, kTrue),
         kTruthRank));
+    shown_on_top(p);
   }
   return chart::render(f);
 }
