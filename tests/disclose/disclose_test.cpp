@@ -463,6 +463,17 @@ TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
   EXPECT_GE(row.compared, 1800);
   EXPECT_GE(row.agreeing * 100, row.compared * 99);
   EXPECT_LT(row.mean_difference, 1.5);
+  // What the figure draws: a reference and a display for every second.
+  EXPECT_EQ(row.reference.size(), static_cast<size_t>(row.seconds));
+  EXPECT_EQ(row.display.size(), static_cast<size_t>(row.seconds));
+  Settings settings;
+  settings.runs = 1;
+  settings.recordings = {{path, Channel::HR}};
+  const Files files = disclosure(settings);
+  EXPECT_NE(files.at("disclosure.md").find("![Real recordings](recordings.svg)"),
+            std::string::npos);
+  EXPECT_EQ(files.count("recordings.svg"), 1U);
+  EXPECT_EQ(files.count("recordings.csv"), 1U);
 }
 
 TEST(Recordings, MissingFileIsAnInputError) {
@@ -485,6 +496,19 @@ TEST(Report, SameSeedSameReportOtherSeedOtherJitter) {
   // The quantised columns do not depend on the seed.
   EXPECT_EQ(other.at("response-hr-80-120.csv"),
             first.at("response-hr-80-120.csv"));
+}
+
+// The report names the commit only when it is given, so that the copy
+// kept with the sources stays the same from commit to commit.
+TEST(Report, NamesTheCommitOnlyWhenGiven) {
+  Settings settings;
+  settings.runs = 1;
+  const std::string without = disclosure(settings).at("disclosure.md");
+  EXPECT_NE(without.find("- Commit: not stated."), std::string::npos);
+  settings.commit = "0123abc";
+  const std::string with = disclosure(settings).at("disclosure.md");
+  EXPECT_NE(with.find("- Commit: `0123abc`, as given."), std::string::npos);
+  EXPECT_NE(with.find("over 1 runs with the seeds 1;"), std::string::npos);
 }
 
 // Fields of one CSV line, commas inside double quotes not counting.

@@ -375,14 +375,14 @@ std::string recordings_figure(const std::vector<RecordingRow> &rows,
       reference.push_back(rate_point(static_cast<double>(k), r.reference[k]));
     }
     const auto seconds_shown = static_cast<double>(r.display.size());
-    p.series.push_back(ranked(
-        channel_step(c, display_points(r.display, 0, 0, seconds_shown)),
-        kShownRank));
-    p.series.push_back(ranked(
-        chart::Series::line("reference: 60 × intervals ÷ their span",
-                            reference, kTrue),
-        kTruthRank));
-    shown_on_top(p);
+    p.series.push_back(chart::Series::step(
+        name(c) + " shown", display_points(r.display, 0, 0, seconds_shown),
+        color_of(c)));
+    // Thin and over the display, so that both are seen where they agree.
+    chart::Series line = chart::Series::line(
+        "reference: 60 × intervals ÷ their span", reference, "#111");
+    line.stroke_width = 0.8;
+    p.series.push_back(ranked(std::move(line), kTruthRank));
   }
   return chart::render(f);
 }

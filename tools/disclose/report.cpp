@@ -659,7 +659,8 @@ void recordings_section(std::ostream &out, Files &files,
                {"Length (s)", "seconds"},
                {"Compared (s)", "compared_seconds"},
                {"Within ±" + to_string(kTolerancePerMinute) + " per minute or " +
-                    to_string(kTolerancePercent) + "%, whichever is greater",
+                    to_string(kTolerancePercent) +
+                    "%, whichever is greater (%)",
                 "agreeing_percent"},
                {"Mean abs. difference", "mean_abs_difference"}},
               {}};
@@ -668,7 +669,7 @@ void recordings_section(std::ostream &out, Files &files,
         {row.recording.path, name(row.recording.channel), to_string(row.seconds),
          to_string(row.compared),
          row.compared > 0
-             ? decimal(100 * int64_t{row.agreeing}, row.compared, 1) + "%"
+             ? decimal(100 * int64_t{row.agreeing}, row.compared, 1)
              : "",
          decimal(static_cast<int64_t>(std::llround(row.mean_difference * 100)),
                  100, 2)});

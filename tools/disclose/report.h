@@ -2,6 +2,8 @@
 // The disclosure: every section computed through the library, then written
 // as one markdown report with its data as CSV files (and its figures as
 // SVG), all held in memory until the output directory takes them.
+//
+// What it does not do: it writes no file; the output directory does.
 #ifndef PHYSIORATE_DISCLOSE_REPORT_H
 #define PHYSIORATE_DISCLOSE_REPORT_H
 

@@ -4,6 +4,8 @@
 // rate.  The time is from that beat to the first once-a-second display
 // that meets a criterion, over changes at every twentieth of a second
 // relative to the display's updates, given as least, mean and most.
+//
+// What it does not do: it words nothing; the report does.
 #ifndef PHYSIORATE_DISCLOSE_RESPONSE_H
 #define PHYSIORATE_DISCLOSE_RESPONSE_H
 
