@@ -91,10 +91,10 @@ TEST(Legend, ListsEntriesByRankThenByFirstAppearance) {
   Figure f;
   Series truth = Series::line("truth", {{0, 1}, {1, 1}}, "#111");
   truth.legend_rank = 1;
-  f.panels.emplace_back().series = {truth,
-                                    Series::step("HR", {{0, 1}, {1, 2}}, "#f00")};
-  f.panels.emplace_back().series = {Series::step("PR", {{0, 1}, {1, 2}}, "#00f"),
-                                    truth};
+  f.panels.emplace_back().series = {
+      truth, Series::step("HR", {{0, 1}, {1, 2}}, "#f00")};
+  f.panels.emplace_back().series = {
+      Series::step("PR", {{0, 1}, {1, 2}}, "#00f"), truth};
   const std::string legend = legend_of(render(f));
   const size_t hr = legend.find(">HR<");
   const size_t pr = legend.find(">PR<");

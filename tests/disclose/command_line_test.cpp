@@ -54,7 +54,8 @@ TEST(CommandLine, TakesSeedRecordingsAndTheDirectory) {
             "--wfdb-pulse p.wabp OUTDIR");
   EXPECT_EQ(parse_command_line({"out"}).settings.command_line,
             "physiorate-disclose OUTDIR");
-  const Command commit = parse_command_line({"--commit", "v1.0.0-3-gab12", "o"});
+  const Command commit =
+      parse_command_line({"--commit", "v1.0.0-3-gab12", "o"});
   EXPECT_EQ(commit.settings.commit, "v1.0.0-3-gab12");
   EXPECT_EQ(commit.settings.command_line,
             "physiorate-disclose --commit v1.0.0-3-gab12 OUTDIR");

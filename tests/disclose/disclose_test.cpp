@@ -470,8 +470,9 @@ TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
   settings.runs = 1;
   settings.recordings = {{path, Channel::HR}};
   const Files files = disclosure(settings);
-  EXPECT_NE(files.at("disclosure.md").find("![Real recordings](recordings.svg)"),
-            std::string::npos);
+  EXPECT_NE(
+      files.at("disclosure.md").find("![Real recordings](recordings.svg)"),
+      std::string::npos);
   EXPECT_EQ(files.count("recordings.svg"), 1U);
   EXPECT_EQ(files.count("recordings.csv"), 1U);
 }

@@ -16,7 +16,8 @@ namespace {
 
 Table sample() {
   Table t{{{"Case", "case"}, over_runs_column("Error", "error")}, {}};
-  t.add({std::string("a | b, \"c\""), over_runs_cell(over_runs({3, 1, 2, 10}))});
+  t.add(
+      {std::string("a | b, \"c\""), over_runs_cell(over_runs({3, 1, 2, 10}))});
   return t;
 }
 

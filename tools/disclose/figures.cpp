@@ -40,7 +40,8 @@ chart::Series ranked(chart::Series series, int rank) {
 
 // HR wide and solid, PR narrow and dashed over it, RR as HR.
 chart::Series channel_step(Channel c, std::vector<chart::Point> points) {
-  chart::Series s = chart::Series::step(name(c), std::move(points), color_of(c));
+  chart::Series s =
+      chart::Series::step(name(c), std::move(points), color_of(c));
   if (c == Channel::PR) {
     s.dash_pattern = "7 4";
   } else {
@@ -51,8 +52,8 @@ chart::Series channel_step(Channel c, std::vector<chart::Point> points) {
 
 chart::Series criterion_line(std::string label, double level, double from,
                              double to, const char *color) {
-  chart::Series s =
-      chart::Series::line(std::move(label), {{from, level}, {to, level}}, color);
+  chart::Series s = chart::Series::line(std::move(label),
+                                        {{from, level}, {to, level}}, color);
   s.dash_pattern = kCriterion;
   s.stroke_width = 1.2;
   return ranked(std::move(s), kCriterionRank);
@@ -100,7 +101,8 @@ chart::Figure figure_of(std::string title, chart::XAxis axis,
 // The true rate over the dots, thin and dark, so that it is seen where
 // they lie on it.
 chart::Series truth_over_dots(std::vector<chart::Point> points) {
-  chart::Series line = chart::Series::line("true rate", std::move(points), "#111");
+  chart::Series line =
+      chart::Series::line("true rate", std::move(points), "#111");
   line.stroke_width = 1;
   return ranked(std::move(line), kTruthRank);
 }
@@ -141,20 +143,21 @@ std::string accuracy_figure(const Accuracy &accuracy, size_t runs,
   for (const AccuracyRow &r : accuracy.rows) {
     const double x = r.rate;
     truth.push_back({x, x});
-    shown.insert(shown.end(), {{x, r.quantised.lowest}, {x, r.quantised.highest}});
+    shown.insert(shown.end(),
+                 {{x, r.quantised.lowest}, {x, r.quantised.highest}});
     errors.insert(errors.end(), {{x, r.quantised.lowest - r.rate},
                                  {x, r.quantised.highest - r.rate}});
-    jittered_errors.insert(jittered_errors.end(),
-                           {{x, r.jittered.lowest - r.rate},
-                            {x, r.jittered.highest - r.rate}});
+    jittered_errors.insert(
+        jittered_errors.end(),
+        {{x, r.jittered.lowest - r.rate}, {x, r.jittered.highest - r.rate}});
   }
   const double x_from = accuracy.rows.front().rate;
   const double x_to = accuracy.rows.back().rate;
-  const std::string on_samples = "marks on samples, over " +
-                                 std::to_string(kPhases) + " display phases";
-  const std::string jittered =
-      "marks jittered by up to " + std::to_string(kAccuracyJitter / 1000) +
-      " ms, over " + std::to_string(runs) + " runs";
+  const std::string on_samples =
+      "marks on samples, over " + std::to_string(kPhases) + " display phases";
+  const std::string jittered = "marks jittered by up to " +
+                               std::to_string(kAccuracyJitter / 1000) +
+                               " ms, over " + std::to_string(runs) + " runs";
 
   chart::Panel &top = f.panels.emplace_back();
   top.title = "Shown once settled: lowest and highest";
@@ -196,9 +199,8 @@ std::string response_figure(const std::vector<StepResponse> &steps,
                    color_of(s.channel)),
                kShownRank));
     p.series.push_back(ranked(
-        chart::Series::step("true rate",
-                            {{kBefore, s.from}, {0, s.to}, {kAfter, s.to}},
-                            kTrue),
+        chart::Series::step(
+            "true rate", {{kBefore, s.from}, {0, s.to}, {kAfter, s.to}}, kTrue),
         kTruthRank));
     // The criteria of the table, so that it can be read off.
     const double step = s.to - s.from;
@@ -215,8 +217,9 @@ std::string response_figure(const std::vector<StepResponse> &steps,
     for (const double sign : {-1.0, 1.0}) {
       p.series.push_back(criterion_line(within_percent, s.to + sign * percent,
                                         0, kAfter, "#16a085"));
-      p.series.push_back(criterion_line(
-          within_rate, s.to + sign * kTolerancePerMinute, 0, kAfter, "#e67e22"));
+      p.series.push_back(criterion_line(within_rate,
+                                        s.to + sign * kTolerancePerMinute, 0,
+                                        kAfter, "#e67e22"));
     }
     p.series.push_back(
         ranked(chart::Series::dashes("the change", {0}, "#555"), kMarkRank));
@@ -241,14 +244,13 @@ std::string irregular_figure(const std::vector<std::vector<IrregularRow>> &rows,
     p.height = 110;
     for (size_t c = 0; c < channels.size(); ++c) {
       p.series.push_back(channel_step(
-          channels[c],
-          display_points(rows[c][i].example.display, 0, 0, kEnd)));
+          channels[c], display_points(rows[c][i].example.display, 0, 0, kEnd)));
     }
     const double mean = mean_rate(pattern);
-    p.series.push_back(ranked(chart::Series::line("mean rate of every beat",
-                                                  {{0, mean}, {kEnd, mean}},
-                                                  kTrue),
-                              kTruthRank));
+    p.series.push_back(
+        ranked(chart::Series::line("mean rate of every beat",
+                                   {{0, mean}, {kEnd, mean}}, kTrue),
+               kTruthRank));
     p.series.push_back(ranked(
         chart::Series::dashes("shown at " + std::to_string(kShownAt) + " s",
                               {kShownAt}, "#555"),
@@ -270,14 +272,14 @@ std::string artefact_figure(const std::vector<std::vector<ArtefactRow>> &rows,
     p.title = artefact_text(rows[0][i].artefact);
     p.y_label = "per minute";
     p.height = 90;
-    p.series.push_back(ranked(
-        chart::Series::shaded("disturbed", {{kDisturbedFrom, kDisturbedUntil}},
-                              "#f3e5ab"),
-        kMarkRank));
+    p.series.push_back(
+        ranked(chart::Series::shaded(
+                   "disturbed", {{kDisturbedFrom, kDisturbedUntil}}, "#f3e5ab"),
+               kMarkRank));
     for (size_t c = 0; c < channels.size(); ++c) {
-      p.series.push_back(channel_step(
-          channels[c],
-          display_points(rows[c][i].trace.display, 0, 0, kArtefactRunSeconds)));
+      p.series.push_back(
+          channel_step(channels[c], display_points(rows[c][i].trace.display, 0,
+                                                   0, kArtefactRunSeconds)));
     }
     p.series.push_back(ranked(
         chart::Series::line(
@@ -344,15 +346,12 @@ std::string loss_figure(const std::vector<LossRow> &rows,
         chart::Series::line("true rate",
                             {{0, r.loss.after}, {kAfter, r.loss.after}}, kTrue),
         kTruthRank));
-    const double tolerance =
-        std::max<double>(kTolerancePerMinute,
-                         r.loss.after * kTolerancePercent / 100.0);
-    const std::string within =
-        "within ±" + std::to_string(kTolerancePerMinute) + " per minute or " +
-        std::to_string(kTolerancePercent) + "%, whichever is greater";
+    const double tolerance = std::max<double>(
+        kTolerancePerMinute, r.loss.after * kTolerancePercent / 100.0);
     for (const double sign : {-1.0, 1.0}) {
-      p.series.push_back(criterion_line(within, r.loss.after + sign * tolerance,
-                                        0, kAfter, "#16a085"));
+      p.series.push_back(criterion_line(tolerance_text(),
+                                        r.loss.after + sign * tolerance, 0,
+                                        kAfter, "#16a085"));
     }
     shown_on_top(p);
   }

@@ -31,7 +31,7 @@ struct RecordingRow {
   int seconds = 0;  // length of the record, whole seconds
   int compared = 0; // seconds with both a reference and a displayed rate
   int agreeing = 0; // within the tolerance of the reference (response.h)
-  double mean_difference = 0; // mean absolute difference, per minute
+  double mean_difference = 0;    // mean absolute difference, per minute
   std::vector<double> reference; // per second; 0 where there is none
   std::vector<int32_t> display;  // per second
 };

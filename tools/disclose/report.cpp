@@ -4,8 +4,8 @@
 // the numbers says what was done and what the numbers mean.
 #include "report.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -66,9 +66,9 @@ void averaging_section(std::ostream &out, const Facts &facts) {
          "pulse wave) are computed by one method with different constants; "
          "the respiration rate (RR) by a method of its own.\n\n";
   Table method{{{"", "what"},
-                 {name(facts.beats[0].channel), lower(facts.beats[0].channel)},
-                 {name(facts.beats[1].channel), lower(facts.beats[1].channel)}},
-                {}};
+                {name(facts.beats[0].channel), lower(facts.beats[0].channel)},
+                {name(facts.beats[1].channel), lower(facts.beats[1].channel)}},
+               {}};
   auto row = [&](const char *what, auto cell) {
     method.add({std::string(what), cell(facts.beats[0]), cell(facts.beats[1])});
   };
@@ -148,12 +148,11 @@ void averaging_section(std::ostream &out, const Facts &facts) {
          "poses as a short interval (section 6).\n\n";
 }
 
-
 // Seeds as "1 to 100".
 std::string seed_text(const std::vector<uint64_t> &seeds) {
-  return seeds.size() == 1 ? to_string(seeds.front())
-                           : to_string(seeds.front()) + " to " +
-                                 to_string(seeds.back());
+  return seeds.size() == 1
+             ? to_string(seeds.front())
+             : to_string(seeds.front()) + " to " + to_string(seeds.back());
 }
 
 std::string csv_name(const std::string &stem, Channel channel) {
@@ -235,7 +234,8 @@ void accuracy_section(std::ostream &out, Files &files,
       << kWatchAtLeast / kMicrosPerSecond
       << " s more, whichever is longer, have passed; the beats run up to "
          "that moment. Each rate is run at "
-      << kPhases << " phases of the display against its beats, its first beat at "
+      << kPhases
+      << " phases of the display against its beats, its first beat at "
       << seconds(kFirstBeat) << " s + p × " << seconds(kPhaseStep)
       << " s for p = 0 to " << kPhases - 1
       << ", and the figures cover every phase. Then, at the first phase, "
@@ -323,8 +323,8 @@ void response_section(std::ostream &out, Files &files,
       << seconds(kFirstBeat)
       << " s, the beats after it every new interval. The change comes a "
          "minute after the reset (two minutes on RR), plus p × "
-      << seconds(kPhaseStep) << " s for the " << kPhases
-      << " phases p = 0 to " << kPhases - 1
+      << seconds(kPhaseStep) << " s for the " << kPhases << " phases p = 0 to "
+      << kPhases - 1
       << " of the display against it, and the new rate runs as long "
          "again. The time runs from the change to the first once-a-second "
          "display that meets each criterion; given as least–mean–most over "
@@ -334,8 +334,8 @@ void response_section(std::ostream &out, Files &files,
     table.columns.emplace_back(criterion_text(c), "");
   }
   for (const StepResponse &s : steps) {
-    std::vector<Cell> cells = {
-        name(s.channel), to_string(s.from) + " → " + to_string(s.to)};
+    std::vector<Cell> cells = {name(s.channel),
+                               to_string(s.from) + " → " + to_string(s.to)};
     for (const auto &t : s.times) {
       cells.push_back(spread_text(t));
     }
@@ -419,14 +419,13 @@ void irregular_section(std::ostream &out, Files &files,
       }
       const auto tenths =
           static_cast<int64_t>(std::llround(mean_rate(*r.pattern) * 10));
-      table.add({std::string(r.pattern->name) + " (" + r.pattern->what + ")",
-                 intervals_text(*r.pattern), decimal(tenths, 10, 1),
-                 to_string(r.unshifted.shown),
-                 range(r.unshifted.following.lowest,
-                       r.unshifted.following.highest),
-                 over_runs_cell(over_runs(at)),
-                 over_runs_cell(over_runs(lowest)),
-                 over_runs_cell(over_runs(highest))});
+      table.add(
+          {std::string(r.pattern->name) + " (" + r.pattern->what + ")",
+           intervals_text(*r.pattern), decimal(tenths, 10, 1),
+           to_string(r.unshifted.shown),
+           range(r.unshifted.following.lowest, r.unshifted.following.highest),
+           over_runs_cell(over_runs(at)), over_runs_cell(over_runs(lowest)),
+           over_runs_cell(over_runs(highest))});
     }
     out << table.markdown() << "\n";
     files[csv_name("irregular", channels[i])] = table.csv();
@@ -456,53 +455,57 @@ Cell recovery_over_runs(const std::vector<int64_t> &recovery) {
     return twice % 2 == 0 ? to_string(twice / 2) : decimal(twice, 2, 1);
   };
   const auto count = std::count(recovery.begin(), recovery.end(), kNoRecovery);
-  return {text(r.twice_median, "none") + " (" + text(2 * r.least, "none") +
-              "–" + text(2 * r.most, "none") + ")" +
-              (count > 0 ? ", none in " + to_string(count) + " runs" : ""),
-          {text(r.twice_median, ""), text(2 * r.least, ""),
-           text(2 * r.most, "")}};
+  return {
+      text(r.twice_median, "none") + " (" + text(2 * r.least, "none") + "–" +
+          text(2 * r.most, "none") + ")" +
+          (count > 0 ? ", none in " + to_string(count) + " runs" : ""),
+      {text(r.twice_median, ""), text(2 * r.least, ""), text(2 * r.most, "")}};
 }
 
-void artefact_section(std::ostream &out, Files &files,
-                      const std::vector<std::vector<std::vector<ArtefactRow>>> &all,
-                      const std::vector<Channel> &channels,
-                      const std::vector<uint64_t> &seeds) {
+void artefact_section(
+    std::ostream &out, Files &files,
+    const std::vector<std::vector<std::vector<ArtefactRow>>> &all,
+    const std::vector<Channel> &channels, const std::vector<uint64_t> &seeds) {
   const Micros mean = interval_of(kArtefactRate);
   out << "## 5. Artefacts the detector lets through\n\n"
          "In an MRI bore, gradient switching and the magnetohydrodynamic "
          "effect make spurious marks the common case. Each run lays a "
          "rhythm at "
       << kArtefactRate << " per minute: its first beat at "
-      << seconds(kFirstBeat) << " s, each next interval "
-      << mean << " µs plus a draw within ±" << mean * kVariationPercent / 100
-      << " µs (" << kVariationPercent
+      << seconds(kFirstBeat) << " s, each next interval " << mean
+      << " µs plus a draw within ±" << mean * kVariationPercent / 100 << " µs ("
+      << kVariationPercent
       << "%), from a generator seeded with the run's seed, up to "
       << kArtefactRunSeconds
-      << " s. It is disturbed from " << kDisturbedFrom << " s to "
-      << kDisturbedUntil << " s (beats at or after " << kDisturbedFrom
-      << " s and before " << kDisturbedUntil << " s) and clean until "
-      << kArtefactRunSeconds
+      << " s (the draw of the interval that passes it included). It is "
+         "disturbed from "
+      << kDisturbedFrom << " s to " << kDisturbedUntil
+      << " s (beats at or after " << kDisturbedFrom << " s and before "
+      << kDisturbedUntil << " s) and clean until " << kArtefactRunSeconds
       << " s. The artefacts, each case (numbered from 0 in the order of the "
          "table) drawing from a generator seeded with c + its number, "
          "where c is the run generator's next number after the rhythm:\n\n"
-         "- Spurious mark: for each disturbed beat but the last, with the "
-         "chance given, one mark in the interval that it starts, at its "
-         "middle (the interval's start + half its length, truncated) plus "
+         "- Spurious mark: for each disturbed beat in turn, a draw of the "
+         "chance given and, when it comes, one mark in the interval that "
+         "the beat starts, at its middle (the interval's start + half its "
+         "length, truncated) plus "
          "a draw within ±"
       << kSpuriousSpanPercent / 2
       << "% of its length (truncated to whole µs): the middle "
       << kSpuriousSpanPercent
       << "%. Nearer a beat it would make an interval shorter than the "
          "accepted range, which is rejected outright.\n"
-         "- Missed beat: each disturbed beat is left out with the chance "
-         "given.\n"
+         "- Missed beat: each disturbed beat in turn is left out with the "
+         "chance given.\n"
          "- Tall T wave: a mark "
-      << kTallTDelay / 1000 << " ms after each disturbed beat.\n"
-         "- Gradient burst: from " << kDisturbedFrom << " s every "
-      << kBurstEverySeconds << " s up to " << kDisturbedUntil
-      << " s, a burst that starts " << seconds(kBurstOffset)
+      << kTallTDelay / 1000
+      << " ms after each disturbed beat.\n"
+         "- Gradient burst: from "
+      << kDisturbedFrom << " s every " << kBurstEverySeconds << " s up to "
+      << kDisturbedUntil << " s, a burst that starts " << seconds(kBurstOffset)
       << " s later, a mark every " << kBurstSpacing / 1000 << " ms for "
-      << kBurstLength / 1000 << " ms (its first mark at the start).\n\n"
+      << kBurstLength / 1000
+      << " ms (its first mark at the start).\n\n"
          "Over the displays of seconds "
       << kDisturbedFrom << " to " << kDisturbedUntil - 1
       << ": the mean absolute error against " << kArtefactRate
@@ -513,8 +516,8 @@ void artefact_section(std::ostream &out, Files &files,
       << kArtefactRunSeconds << " s is within " << kOffBy
       << " per minute (none: not within the last "
       << kArtefactRunSeconds - kDisturbedUntil
-      << " s). Each as median (least–most) over "
-      << seeds.size() << " runs.\n\n";
+      << " s). Each as median (least–most) over " << seeds.size()
+      << " runs.\n\n";
   for (size_t i = 0; i < all.size(); ++i) {
     Table table{{{name(channels[i]), "artefact"},
                  over_runs_column("Marks added or left out", "marks_changed"),
@@ -585,28 +588,25 @@ void loss_section(std::ostream &out, Files &files,
          "is the host's. The gap is one long interval when marks return, "
          "and it is rejected. The longer gap of each channel is "
       << wrap_samples()
-      << " samples plus one interval at the new rate: it exceeds "
-      << longest
+      << " samples plus one interval at the new rate: it exceeds " << longest
       << " samples by that interval and one sample, so that a count that "
          "wrapped at "
       << wrap_samples()
       << " would hand it over as exactly that plausible interval. It is "
          "handed over as "
       << longest << " and rejected too.\n\n";
-  Table table{{{"Channel", "channel"},
-               {"Rate before → after", "rates"},
-               {"Gap (s)", "gap_seconds"},
-               {"Gap in samples", "gap_samples"},
-               {"Shown in the gap", "shown_in_gap"},
-               {"First change: at mark", "first_change_mark"},
-               {"First change: after (s)", "first_change_seconds"},
-               {"First change: to", "first_change_rate"},
-               {"Within ±" + to_string(kTolerancePerMinute) + " per minute or " +
-                    to_string(kTolerancePercent) +
-                    "%, whichever is greater, after (s)",
-                "within_tolerance_seconds"},
-               {"Exact after (s)", "exact_seconds"}},
-              {}};
+  Table table{
+      {{"Channel", "channel"},
+       {"Rate before → after", "rates"},
+       {"Gap (s)", "gap_seconds"},
+       {"Gap in samples", "gap_samples"},
+       {"Shown in the gap", "shown_in_gap"},
+       {"First change: at mark", "first_change_mark"},
+       {"First change: after (s)", "first_change_seconds"},
+       {"First change: to", "first_change_rate"},
+       {"Back " + tolerance_text() + ", after (s)", "within_tolerance_seconds"},
+       {"Back at exactly the new rate, after (s)", "exact_seconds"}},
+      {}};
   for (const LossRow &r : rows) {
     const int64_t wrapped = r.gap_samples - wrap_samples();
     std::string samples = to_string(r.gap_samples);
@@ -620,8 +620,7 @@ void loss_section(std::ostream &out, Files &files,
                r.marks_to_first_change ? to_string(*r.marks_to_first_change)
                                        : "never",
                optional_seconds(r.time_to_first_change),
-               to_string(r.first_change),
-               optional_seconds(r.time_to_tolerance),
+               to_string(r.first_change), optional_seconds(r.time_to_tolerance),
                optional_seconds(r.time_to_exact)});
   }
   out << table.markdown();
@@ -658,16 +657,13 @@ void recordings_section(std::ostream &out, Files &files,
                {"Channel", "channel"},
                {"Length (s)", "seconds"},
                {"Compared (s)", "compared_seconds"},
-               {"Within ±" + to_string(kTolerancePerMinute) + " per minute or " +
-                    to_string(kTolerancePercent) +
-                    "%, whichever is greater (%)",
-                "agreeing_percent"},
+               {tolerance_text() + " (%)", "agreeing_percent"},
                {"Mean abs. difference", "mean_abs_difference"}},
               {}};
   for (const RecordingRow &row : rows) {
     table.add(
-        {row.recording.path, name(row.recording.channel), to_string(row.seconds),
-         to_string(row.compared),
+        {row.recording.path, name(row.recording.channel),
+         to_string(row.seconds), to_string(row.compared),
          row.compared > 0
              ? decimal(100 * int64_t{row.agreeing}, row.compared, 1)
              : "",

@@ -41,6 +41,11 @@ bool within_tolerance(double shown, double truth) {
   return off <= kTolerancePerMinute || 100 * off <= kTolerancePercent * truth;
 }
 
+std::string tolerance_text() {
+  return "within ±" + std::to_string(kTolerancePerMinute) + " per minute or " +
+         std::to_string(kTolerancePercent) + "%, whichever is greater";
+}
+
 bool meets(Criterion criterion, int from, int to, int shown) {
   const int step = std::abs(to - from);
   const int moved = to > from ? shown - from : from - shown;

@@ -29,6 +29,8 @@ std::string criterion_text(Criterion criterion);
 constexpr int kTolerancePerMinute = 5;
 constexpr int kTolerancePercent = 10;
 bool within_tolerance(double shown, double truth);
+// "within ±5 per minute or 10%, whichever is greater"
+std::string tolerance_text();
 
 // Does the display `shown` meet the criterion for a step from -> to?
 bool meets(Criterion criterion, int from, int to, int shown);

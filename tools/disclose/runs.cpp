@@ -23,8 +23,7 @@ OverRuns over_runs(std::vector<int64_t> values) {
   }
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
-  return {values.front(), values.back(),
-          values[(n - 1) / 2] + values[n / 2]};
+  return {values.front(), values.back(), values[(n - 1) / 2] + values[n / 2]};
 }
 
 namespace {
@@ -35,8 +34,7 @@ std::string median_text(const OverRuns &runs, int64_t denominator,
   // keeps its half.
   const bool half =
       denominator == 1 && decimals == 0 && runs.twice_median % 2 != 0;
-  return decimal(runs.twice_median, 2 * denominator,
-                 decimals + (half ? 1 : 0));
+  return decimal(runs.twice_median, 2 * denominator, decimals + (half ? 1 : 0));
 }
 
 } // namespace

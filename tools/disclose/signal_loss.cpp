@@ -101,11 +101,13 @@ LossRow signal_loss(const LossCase &loss) {
       break;
     }
   }
-  const auto tolerance = settled_from(
-      trace, first_back, row.held_highest,
-      [&](int32_t rate) { return within_tolerance(rate, loss.after); });
-  const auto exact = settled_from(trace, first_back, row.held_highest,
-                                  [&](int32_t rate) { return rate == loss.after; });
+  const auto tolerance =
+      settled_from(trace, first_back, row.held_highest, [&](int32_t rate) {
+        return within_tolerance(rate, loss.after);
+      });
+  const auto exact =
+      settled_from(trace, first_back, row.held_highest,
+                   [&](int32_t rate) { return rate == loss.after; });
   if (tolerance) {
     row.time_to_tolerance = time_from_back(*tolerance);
   }
