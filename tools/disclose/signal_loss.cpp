@@ -27,8 +27,8 @@ LossCase beyond(Channel channel, int before, int after) {
 }
 
 // The sample from which every returned rate meets `ok`, up to the end of
-// the run: `held` is the rate returned at `from`, the changes after it
-// follow.
+// the run: `held` is the rate returned just before `from`, and the changes
+// from `from` on follow it.
 template <typename Ok>
 std::optional<int64_t> settled_from(const Trace &trace, int64_t from,
                                     int32_t held, Ok ok) {
