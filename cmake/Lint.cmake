@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Static analysis and formatting as tests: clang-tidy and cppcheck over the
-# library's own code and public header, clang-tidy over the replay host's
-# code, the chart module's and physiorate-disclose's, with no finding
-# allowed, and
-# clang-format over every source file of the project.
+# library's own code and public header, clang-tidy over the host layer's
+# modules, the chart module, physiorate-replay and physiorate-disclose, with
+# no finding allowed, and clang-format over every source file of the
+# project.
 #
 # cppcheck's useStlAlgorithm is suppressed: it proposes std::fill for the
 # loops that clear a history, and a library fill may become a call of
@@ -27,17 +27,21 @@ add_test(NAME clang_format
   COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${PHYSIORATE_CLANG_FORMAT}
     -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/FormatCheck.cmake)
 
-# The replay host, one test a file so that they run in parallel, with the
-# tool's own headers in view.
+# The host layer's modules and physiorate-replay, one test a file so that
+# they run in parallel, with their own headers in view.
 if(PHYSIORATE_BUILD_TOOLS)
-  foreach(file line_reader input_file mit_annotations readers replay events
-               session simulation main options errors printable
-               descriptor_stream output_files)
-    add_test(NAME clang_tidy_replay_${file}
+  foreach(file common/channels common/errors common/printable
+               io/descriptor_stream io/output_files
+               recordings/line_reader recordings/input_file
+               recordings/mit_annotations recordings/readers
+               replay/replay replay/events replay/simulation replay/main
+               replay/options)
+    string(REPLACE "/" "_" name ${file})
+    add_test(NAME clang_tidy_${name}
       COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
         --warnings-as-errors=*
-        "--header-filter=.*/tools/replay/(line_reader|input_file|mit_annotations|readers|replay|events|session|shadow|simulation|options|errors|printable|descriptor_stream|output_files)\\.h"
-        ${PROJECT_SOURCE_DIR}/tools/replay/${file}.cpp)
+        "--header-filter=.*/tools/(common|io|recordings|replay)/.*\\.h"
+        ${PROJECT_SOURCE_DIR}/tools/${file}.cpp)
   endforeach()
   # The chart module and the replay host's outputs drawn with it.
   foreach(file chart/text chart/ticks chart/draw chart/render chart/series

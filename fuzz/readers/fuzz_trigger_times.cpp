@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "reader_fuzzing.h"
-#include "readers.h"
+#include "recordings/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size == 0) {
@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const unsigned pick = data[0] / 3U % 5U;
   const std::optional<double> fs =
       pick == 4 ? std::nullopt : std::optional<double>(kRates[pick]);
-  return replay::fuzz::fuzz_text_reader(
+  return recordings::fuzz::fuzz_text_reader(
       data, size,
-      [fs](std::unique_ptr<std::istringstream> text, replay::Channel channel) {
-        return replay::trigger_times_from(std::move(text), "fuzz.txt", channel,
-                                          fs);
+      [fs](std::unique_ptr<std::istringstream> text, common::Channel channel) {
+        return recordings::trigger_times_from(std::move(text), "fuzz.txt",
+                                              channel, fs);
       });
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runs.h"
-#include "table.h"
+#include "disclose/runs.h"
+#include "disclose/table.h"
 
 namespace disclose {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Accuracy over the range (accuracy.h): the steady rhythms, their settled
 // displays over the phases and over the seeded runs.
-#include "accuracy.h"
+#include "disclose/accuracy.h"
 
 #include <algorithm>
 #include <cstdlib>

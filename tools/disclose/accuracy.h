@@ -15,7 +15,7 @@
 #include <limits>
 #include <vector>
 
-#include "host.h"
+#include "disclose/host.h"
 
 namespace disclose {
 

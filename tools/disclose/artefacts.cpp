@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Artefacts (artefacts.h): the natural rhythm, each artefact laid over it,
 // and one run judged against the true rate.
-#include "artefacts.h"
+#include "disclose/artefacts.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
+#include "disclose/host.h"
 
 namespace disclose {
 

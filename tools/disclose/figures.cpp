@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The report's figures (figures.h).
-#include "figures.h"
+#include "disclose/figures.h"
 
 #include <algorithm>
 
-#include "format.h"
+#include "disclose/format.h"
 
 namespace disclose {
 namespace {
@@ -31,7 +31,7 @@ constexpr int kTruthRank = 1;
 constexpr int kCriterionRank = 2;
 constexpr int kMarkRank = 3;
 
-std::string name(Channel c) { return replay::info(c).name; }
+std::string name(Channel c) { return common::info(c).name; }
 
 chart::Series ranked(chart::Series series, int rank) {
   series.legend_rank = rank;

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "accuracy.h"
-#include "artefacts.h"
-#include "chart.h"
-#include "irregular.h"
-#include "recordings.h"
-#include "response.h"
-#include "signal_loss.h"
+#include "chart/chart.h"
+#include "disclose/accuracy.h"
+#include "disclose/artefacts.h"
+#include "disclose/irregular.h"
+#include "disclose/recordings.h"
+#include "disclose/response.h"
+#include "disclose/signal_loss.h"
 
 namespace disclose {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Number formats of the report (format.h), from integers only.
-#include "format.h"
+#include "disclose/format.h"
 
 namespace disclose {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rhythm.h"
+#include "disclose/rhythm.h"
 
 namespace disclose {
 

@@ -19,12 +19,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "rhythm.h"
-#include "session.h"
+#include "common/channels.h"
+#include "disclose/rhythm.h"
 
 namespace disclose {
 
-using replay::Channel;
+using common::Channel;
 
 // The phases of the display against a rhythm: moving the rhythm by
 // kPhaseStep, a whole number of samples on every channel, changes only

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Irregular rhythm (irregular.h): the patterns, their rhythms and what the
 // display shows of them, unshifted and shifted per seeded run.
-#include "irregular.h"
+#include "disclose/irregular.h"
 
 #include <algorithm>
 

@@ -2,25 +2,25 @@
 // The report's wording.  Every number in it comes from the computations of
 // the sections or from the library's constants (facts.h); the text around
 // the numbers says what was done and what the numbers mean.
-#include "report.h"
+#include "disclose/report.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
-#include "accuracy.h"
-#include "artefacts.h"
-#include "facts.h"
-#include "figures.h"
-#include "format.h"
-#include "irregular.h"
+#include "disclose/accuracy.h"
+#include "disclose/artefacts.h"
+#include "disclose/facts.h"
+#include "disclose/figures.h"
+#include "disclose/format.h"
+#include "disclose/irregular.h"
+#include "disclose/response.h"
+#include "disclose/runs.h"
+#include "disclose/signal_loss.h"
+#include "disclose/table.h"
 #include "physiorate.h"
-#include "response.h"
-#include "runs.h"
-#include "signal_loss.h"
 #include "source_digest.h"
-#include "table.h"
 
 namespace disclose {
 namespace {
@@ -28,14 +28,14 @@ namespace {
 using std::to_string;
 
 std::string lower(Channel channel) {
-  std::string name = replay::info(channel).name;
+  std::string name = common::info(channel).name;
   for (char &c : name) {
     c = static_cast<char>(c - 'A' + 'a');
   }
   return name;
 }
 
-std::string name(Channel channel) { return replay::info(channel).name; }
+std::string name(Channel channel) { return common::info(channel).name; }
 
 // Seconds of `samples` at `fs`, three decimals.
 std::string duration(int64_t samples, unsigned fs) {
@@ -194,9 +194,9 @@ void stimulus_section(std::ostream &out) {
          "- Each run resets its channel once (a call with the reset "
          "argument 1), then calls the front end once per sample at the "
          "channel's own rate (HR "
-      << replay::info(Channel::HR).samples_per_second << ", PR "
-      << replay::info(Channel::PR).samples_per_second << ", RR "
-      << replay::info(Channel::RR).samples_per_second
+      << common::info(Channel::HR).samples_per_second << ", PR "
+      << common::info(Channel::PR).samples_per_second << ", RR "
+      << common::info(Channel::RR).samples_per_second
       << " samples per second); sample k is at k ÷ the rate, in seconds "
          "after the reset.\n"
          "- Beat times are whole microseconds. The interval of a rate r "

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "recordings.h"
-#include "runs.h"
+#include "disclose/recordings.h"
+#include "disclose/runs.h"
 
 namespace disclose {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Response time to a step in rate (response.h): the criteria, the step
 // rhythms over the phases and the times until each criterion is met.
-#include "response.h"
+#include "disclose/response.h"
 
 #include <algorithm>
 #include <array>

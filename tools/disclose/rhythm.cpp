@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Beat times of the test rhythms and the seeded generator (rhythm.h).
-#include "rhythm.h"
+#include "disclose/rhythm.h"
 
 #include <algorithm>
 

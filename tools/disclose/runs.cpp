@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Seeds and figures over runs (runs.h).
-#include "runs.h"
+#include "disclose/runs.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "format.h"
+#include "disclose/format.h"
 
 namespace disclose {
 

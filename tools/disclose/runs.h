@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "table.h"
+#include "disclose/table.h"
 
 namespace disclose {
 

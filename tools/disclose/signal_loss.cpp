@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Loss and return of signal (signal_loss.h): the cases, their rhythms and
 // what the returned rate does after the gap.
-#include "signal_loss.h"
+#include "disclose/signal_loss.h"
 
 #include <algorithm>
 
 #include "boundary/channel_types.h"
-#include "response.h"
+#include "disclose/response.h"
 
 namespace disclose {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // The gap of the longer case: a wrapped count would hand it over as
 // exactly one interval at the new rate.
 Micros beyond_longest(Channel channel, int after) {
-  const unsigned fs = replay::info(channel).samples_per_second;
+  const unsigned fs = common::info(channel).samples_per_second;
   return wrap_samples() * kMicrosPerSecond / fs + interval_of(after);
 }
 

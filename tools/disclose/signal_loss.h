@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "host.h"
+#include "disclose/host.h"
 
 namespace disclose {
 

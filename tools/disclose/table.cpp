@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // One table as markdown and as CSV (table.h).
-#include "table.h"
+#include "disclose/table.h"
 
 #include <stdexcept>
 
