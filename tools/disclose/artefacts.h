@@ -32,9 +32,7 @@ constexpr int kBurstEverySeconds = 10;
 // burst starts this long after its whole ten seconds.
 constexpr Micros kBurstOffset = 3300000;
 // A spurious mark lands within this share of its interval, centred on its
-// middle: a mark nearer a beat would make an interval shorter than the
-// accepted range, which is rejected outright, and the test is of marks
-// that split an interval into two plausible ones.
+// middle, so that none lands on or right beside a true beat.
 constexpr int kSpuriousSpanPercent = 70;
 
 enum class Artefact { none, spurious, missed, tall_t, burst };

@@ -493,8 +493,7 @@ void artefact_section(
       << kSpuriousSpanPercent / 2
       << "% of its length (truncated to whole µs): the middle "
       << kSpuriousSpanPercent
-      << "%. Nearer a beat it would make an interval shorter than the "
-         "accepted range, which is rejected outright.\n"
+      << "%, so that none lands on or right beside a true beat.\n"
          "- Missed beat: each disturbed beat in turn is left out with the "
          "chance given.\n"
          "- Tall T wave: a mark "
