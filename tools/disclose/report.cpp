@@ -200,8 +200,10 @@ void stimulus_section(std::ostream &out) {
       << " samples per second); sample k is at k ÷ the rate, in seconds "
          "after the reset.\n"
          "- Beat times are whole microseconds. The interval of a rate r "
-         "per minute is 60 000 000 ÷ r µs, rounded to the nearest whole "
-         "microsecond (a half up).\n"
+         "per minute is "
+      << kMicrosPerMinute
+      << " ÷ r µs, rounded to the nearest whole microsecond (a half "
+         "up).\n"
          "- A beat at t µs marks the first sample at or after it, sample "
          "⌈t × rate ÷ 1 000 000⌉ (the trigger bit set in its status word, "
          "every other sample 0); two beats on one sample make one mark.\n"
@@ -321,8 +323,10 @@ void response_section(std::ostream &out, Files &files,
          "before it lie every old interval back from it down to the "
          "earliest at or after "
       << seconds(kFirstBeat)
-      << " s, the beats after it every new interval. The change comes a "
-         "minute after the reset (two minutes on RR), plus p × "
+      << " s, the beats after it every new interval. The change comes "
+      << settle(Channel::HR) / kMicrosPerSecond
+      << " s after the reset on the beat channels and "
+      << settle(Channel::RR) / kMicrosPerSecond << " s on RR, plus p × "
       << seconds(kPhaseStep) << " s for the " << kPhases << " phases p = 0 to "
       << kPhases - 1
       << " of the display against it, and the new rate runs as long "

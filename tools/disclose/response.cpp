@@ -9,15 +9,9 @@
 #include <cstdlib>
 
 namespace disclose {
-namespace {
-
-// The old rate runs this long before the change and the new one after it:
-// a minute on the beat channels, two on the breath channel.
 Micros settle(Channel channel) {
   return (channel == Channel::RR ? 120 : 60) * kMicrosPerSecond;
 }
-
-} // namespace
 
 std::string criterion_text(Criterion criterion) {
   switch (criterion) {

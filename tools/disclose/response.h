@@ -50,6 +50,10 @@ struct StepResponse {
   Micros example_change = 0;
 };
 
+// The old rate runs this long before the change and the new one after it:
+// a minute on the beat channels, two on the breath channel.
+Micros settle(Channel channel);
+
 // The moment of the change for phase `phase` of kPhases.
 Micros change_time(Channel channel, int phase);
 
