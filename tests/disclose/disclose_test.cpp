@@ -23,6 +23,7 @@
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
 #include "disclose/facts.h"
+#include "disclose/figures.h"
 #include "disclose/irregular.h"
 #include "disclose/recordings.h"
 #include "disclose/report.h"
@@ -346,6 +347,33 @@ TEST(IrregularRhythm, ShownRatesAreThoseOfThePatternsMeanIntervals) {
     EXPECT_EQ(rows[2].unshifted.shown, 120);
     EXPECT_EQ(rows[3].unshifted.shown, 90);
   }
+}
+
+// The figure draws no rate before the first one (a display of 0 is none),
+// and HR and PR both where they coincide: PR dashed over a wider HR.
+TEST(IrregularRhythm, FigureDrawsNothingBeforeTheFirstRateAndBothChannels) {
+  const std::vector<Channel> channels = {Channel::HR, Channel::PR};
+  const std::string svg = irregular_figure(
+      {irregular(Channel::HR, {}), irregular(Channel::PR, {})}, channels, {});
+  const size_t panels = irregular_patterns().size();
+  size_t hr_paths = 0;
+  const size_t plots = svg.find("<g class=\"panel\"");
+  for (size_t at = svg.find("stroke=\"#c0392b\"", plots);
+       at != std::string::npos; at = svg.find("stroke=\"#c0392b\"", at + 1)) {
+    const size_t d = svg.rfind(" d=\"M", at);
+    ASSERT_NE(d, std::string::npos);
+    // The plot's left edge is x = 0 s: no run of the display starts there.
+    EXPECT_NE(svg.compare(d, 9, " d=\"M70.0"), 0) << svg.substr(d, 40);
+    ++hr_paths;
+  }
+  EXPECT_EQ(hr_paths, panels);
+  size_t dashed = 0;
+  for (size_t at = svg.find("stroke-dasharray=\"7 4\"");
+       at != std::string::npos;
+       at = svg.find("stroke-dasharray=\"7 4\"", at + 1)) {
+    ++dashed;
+  }
+  EXPECT_EQ(dashed, panels + 1); // and the legend's
 }
 
 // ---------------------------------------------------------------------------
