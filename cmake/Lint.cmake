@@ -30,8 +30,8 @@ add_test(NAME clang_format
 # The host layer's modules and physiorate-replay, one test a file so that
 # they run in parallel, with their own headers in view.
 if(PHYSIORATE_BUILD_TOOLS)
-  foreach(file common/channels common/errors common/printable
-               io/descriptor_stream io/output_files
+  foreach(file common/channels common/errors common/options common/printable
+               io/descriptor_stream io/safe_output io/program
                recordings/line_reader recordings/input_file
                recordings/mit_annotations recordings/readers
                replay/replay replay/events replay/simulation replay/main
@@ -55,7 +55,7 @@ if(PHYSIORATE_BUILD_TOOLS)
   endforeach()
   # physiorate-disclose, which writes the disclosure report.
   foreach(file accuracy artefacts command_line facts figures format host
-               irregular main output_directory recordings report response
+               irregular main recordings report response
                rhythm runs signal_loss table)
     add_test(NAME clang_tidy_disclose_${file}
       COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet

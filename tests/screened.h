@@ -9,23 +9,13 @@
 #include <ostream>
 #include <vector>
 
+#include "common/verdicts.h"
 #include "estimators/verdict.h"
 
 namespace physiorate {
 
 inline void PrintTo(Verdict verdict, std::ostream *out) {
-  static constexpr const char *kNames[] = {"reset",
-                                           "out_of_range",
-                                           "warm_up",
-                                           "median_gate_below",
-                                           "median_gate_above",
-                                           "accepted",
-                                           "no_window",
-                                           "zero_in_window",
-                                           "inconsistent_slow",
-                                           "inconsistent_fast",
-                                           "implausible_average"};
-  *out << kNames[static_cast<unsigned>(verdict)];
+  *out << common::verdict_name(verdict);
 }
 
 namespace test {

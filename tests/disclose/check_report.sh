@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The committed disclosure is what physiorate-disclose writes now, file for
 # file; and a second run into the same, now full, directory is refused
-# with exit status 2 and leaves it as it was; and the digest that the
-# report names is the one its own command computes from the source tree.
+# with exit status 4 (an output error) and leaves it as it was; and the
+# digest that the report names is the one its own command computes from
+# the source tree.
 # Usage: check_report.sh PHYSIORATE_DISCLOSE DOCS_DISCLOSURE SOURCE_ROOT
 set -eu
 tool=$1
@@ -26,7 +27,7 @@ if ! grep -q "SHA-256 \`$digest\`" "$work/out/disclosure.md"; then
 fi
 status=0
 "$tool" --seed 2 "$work/out" 2>"$work/message" || status=$?
-if [ "$status" -ne 2 ] || ! grep -q "not empty" "$work/message"; then
+if [ "$status" -ne 4 ] || ! grep -q "not empty" "$work/message"; then
   echo "a run into a full directory gave status $status:" >&2
   cat "$work/message" >&2
   exit 1

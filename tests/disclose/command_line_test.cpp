@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "disclose/command_line.h"
 
 namespace disclose {
 namespace {
 
 using Args = std::vector<std::string>;
+using common::UsageError;
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
   const Args refused[] = {
@@ -29,6 +31,10 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
       {"--commit", "a b", "out"},
       {"--commit", "`x`", "out"},
       {"out", "--commit"},
+      // An empty name is refused wherever it stands.
+      {"", "out"},
+      {"out", ""},
+      {"--wfdb", "", "out"},
   };
   for (const Args &args : refused) {
     std::string shown;

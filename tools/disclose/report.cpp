@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "common/printable.h"
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
 #include "disclose/facts.h"
@@ -163,8 +164,9 @@ void identification(std::ostream &out, const Settings &settings,
                     const std::vector<uint64_t> &seeds) {
   out << "## Identification\n\n"
          "- Tool: physiorate-disclose "
-      << PHYSIORATE_VERSION_STRING << ", run as `" << settings.command_line
-      << "`.\n"
+      << PHYSIORATE_VERSION_STRING << ", run as "
+      << common::markdown_code(settings.command_line)
+      << ".\n"
          "- Library measured: physiorate "
       << PHYSIORATE_VERSION_STRING << ", built from sources whose digest is "
       << "SHA-256 `" << PHYSIORATE_SOURCE_DIGEST << "` (the "
@@ -665,8 +667,9 @@ void recordings_section(std::ostream &out, Files &files,
               {}};
   for (const RecordingRow &row : rows) {
     table.add(
-        {row.recording.path, name(row.recording.channel),
-         to_string(row.seconds), to_string(row.compared),
+        {Cell::users(common::shown_path(row.recording.path)),
+         name(row.recording.channel), to_string(row.seconds),
+         to_string(row.compared),
          row.compared > 0
              ? decimal(100 * int64_t{row.agreeing}, row.compared, 1)
              : "",

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "common/printable.h"
+
 namespace disclose {
 namespace {
 
@@ -38,6 +40,12 @@ std::string joined(const std::vector<std::string> &cells, const char *before,
 
 } // namespace
 
+Cell Cell::users(const std::string &user_text) {
+  Cell cell(common::markdown_text(user_text), {user_text});
+  cell.text_is_markdown = true;
+  return cell;
+}
+
 void Table::add(std::vector<Cell> cells) {
   bool fits = cells.size() == columns.size();
   for (size_t i = 0; fits && i < cells.size(); ++i) {
@@ -62,9 +70,10 @@ std::string Table::markdown() const {
   for (const std::vector<Cell> &row : rows) {
     std::vector<std::string> texts;
     for (const Cell &cell : row) {
-      texts.push_back(cell.text);
+      texts.push_back(cell.text_is_markdown ? cell.text
+                                            : markdown_cell(cell.text));
     }
-    out += joined(texts, "| ", " | ", " |\n", markdown_cell);
+    out += joined(texts, "| ", " | ", " |\n", plain);
   }
   return out;
 }

@@ -33,11 +33,15 @@ struct Column {
 struct Cell {
   std::string text;
   std::vector<std::string> fields;
+  bool text_is_markdown = false; // escaped already: written as it stands
 
   Cell(std::string cell_text) // NOLINT(google-explicit-constructor)
       : text(cell_text), fields{std::move(cell_text)} {}
   Cell(std::string cell_text, std::vector<std::string> csv_fields)
       : text(std::move(cell_text)), fields(std::move(csv_fields)) {}
+
+  // A user's text: escaped for markdown in the report, as it is in the CSV.
+  static Cell users(const std::string &user_text);
 };
 
 struct Table {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the replay host writes: the summary table, the per-second CSV and
-// the SVG trend chart, as text; io/output_files.h writes them.
+// the SVG trend chart, as text; io/safe_output.h writes them.
 #ifndef PHYSIORATE_REPLAY_OUTPUTS_H
 #define PHYSIORATE_REPLAY_OUTPUTS_H
 
@@ -31,7 +31,8 @@ struct ChartInfo {
 
 // One panel per replayed channel (HR, PR, RR) of the displayed rate over
 // time, held as steps, with trigger marks as ticks, resets as dashed lines,
-// stale stretches in grey, a legend of all of them, and `about` in the
+// each stretch without marks longer than the stale limit shaded whole, its
+// stale part in grey over it, a legend of all of them, and `about` in the
 // SVG's description.  Nothing is drawn where a channel has no rate yet or
 // its stream has ended.
 std::string svg(const Replay &replay, const ChartInfo &about);
