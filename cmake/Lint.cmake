@@ -56,7 +56,7 @@ if(PHYSIORATE_BUILD_TOOLS)
   # physiorate-disclose, which writes the disclosure report.
   foreach(file accuracy artefacts command_line facts figures format host
                irregular main recordings report response
-               rhythm signal_loss)
+               rhythm runs signal_loss table)
     add_test(NAME clang_tidy_disclose_${file}
       COMMAND ${PHYSIORATE_CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet
         --warnings-as-errors=*

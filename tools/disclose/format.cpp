@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Number formats of the report (format.h), from integers only.
 #include "disclose/format.h"
 
 namespace disclose {

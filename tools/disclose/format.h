@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Number formats of the report, from integers so that every platform
 // prints the same text.
+//
+// What it does not do: no locale, no floating point, no negative numbers.
 #ifndef PHYSIORATE_DISCLOSE_FORMAT_H
 #define PHYSIORATE_DISCLOSE_FORMAT_H
 
