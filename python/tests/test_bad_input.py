@@ -7,7 +7,7 @@ from __future__ import annotations
 
 import numpy as np
 import pytest
-from conftest import mit_bytes
+from conftest import mit_bytes, write_record
 
 import physiorate as pr
 
@@ -101,11 +101,12 @@ def test_float_status_words_are_taken_when_whole():
 
 # (what the folder holds, the message after the file's name)
 BAD_FILES = [
-    ({}, ": no sampling frequency: give fs, or put {h} beside it"),
-    ({"rec.hea": b"rec 1\n"}, ".hea:1: no sampling frequency in the record "
-     "line: 'rec 1'"),
-    ({"rec.hea": b"rec 1 0\n"}, ".hea:1: sample rate must be a positive "
-     "number, not '0'"),
+    ({"rec.atr": b"\0\0"},
+     ": no sampling frequency: give fs, or put {h} beside it"),
+    ({"rec.hea": b"rec 1\n", "rec.atr": b"\0\0"},
+     ".hea:1: no sampling frequency in the record line: 'rec 1'"),
+    ({"rec.hea": b"rec 1 0\n", "rec.atr": b"\0\0"},
+     ".hea:1: sample rate must be a positive number, not '0'"),
     ({"rec.hea": b"rec 1 360\n", "rec.atr": b""},
      ": byte 0: truncated annotation file (no end marker)"),
     ({"rec.hea": b"rec 1 360\n", "rec.atr": bytes([5, 4, 0xFF])},
@@ -134,11 +135,28 @@ def test_bad_records_are_refused_as_the_replay_host_does(tmp_path, files,
     assert str(raised.value) == named + expected
 
 
+@pytest.mark.parametrize("fs", [360, None])
+def test_unreadable_files_are_named_before_their_header(tmp_path, fs):
+    (tmp_path / "none.hea").write_text("none 1 360\n")
+    with pytest.raises(pr.RecordError, match="none.atr: cannot open: No such"):
+        pr.read_wfdb(tmp_path / "none.atr", fs=fs)
+    (tmp_path / "folder.atr").mkdir()
+    with pytest.raises(pr.RecordError, match="folder.atr: is a directory, "
+                       "not a file"):
+        pr.read_wfdb(tmp_path / "folder.atr", fs=fs)
+
+
+def test_a_rate_that_contradicts_the_header_is_refused(tmp_path):
+    record = write_record(tmp_path, "rec", [360, 720, 1080], 360.0)
+    with pytest.raises(pr.RecordError) as raised:
+        pr.read_wfdb(record, fs=250)
+    assert str(raised.value) == (
+        f"{record}: fs 250 contradicts {tmp_path}/rec.hea, which gives 360 "
+        "samples/s: leave fs out to use it")
+    assert pr.read_wfdb(record, fs=360.0).fs == 360.0
+
+
 def test_unreadable_files(tmp_path):
-    with pytest.raises(pr.RecordError, match="cannot open: No such file"):
-        pr.read_wfdb(tmp_path / "none.atr", fs=360)
-    with pytest.raises(pr.RecordError, match="is a directory, not a file"):
-        pr.read_wfdb(tmp_path, fs=360)
     with pytest.raises(OSError):  # a RecordError is an OSError too
         pr.read_wfdb(tmp_path / "none.atr", fs=360)
     (tmp_path / "big.atr").write_bytes(b"\0" * ((16 << 20) + 1))
