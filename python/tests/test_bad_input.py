@@ -5,9 +5,11 @@ and extreme arrays never crash the interpreter and never give a rate
 outside the library's ranges."""
 from __future__ import annotations
 
+import subprocess
+
 import numpy as np
 import pytest
-from conftest import mit_bytes, write_record
+from conftest import mit_bytes, write_lines, write_record
 
 import physiorate as pr
 
@@ -251,3 +253,34 @@ def test_arrays_of_any_layout_and_byte_order_give_the_same_rates():
     for given in (spaced[::2], words.astype(">u2"), words.astype(np.int64),
                   words.tolist()):
         assert np.array_equal(pr.rates_from_status(given, pr.HR), expected)
+
+
+# (the replay's input option, the values, the package's call on them)
+SHARED_FAULTS = [
+    ("--status", [0, 70000], lambda a: pr.rates_from_status(a, pr.HR)),
+    ("--times", [1.0, 1.0], lambda a: pr.rates_from_times(a, pr.HR)),
+    ("--times", [2.0, 1.0], lambda a: pr.rates_from_times(a, pr.HR)),
+    ("--times", [0.0, 604800.5], lambda a: pr.rates_from_times(a, pr.HR)),
+    ("--times", [], lambda a: pr.rates_from_times(a, pr.HR)),
+    ("--intervals", [500, 0], lambda a: pr.rates_from_intervals(a, pr.HR)),
+    ("--intervals", [65535] * 4615,
+     lambda a: pr.rates_from_intervals(a, pr.HR)),
+]
+
+
+@pytest.mark.parametrize("option,values,call", SHARED_FAULTS,
+                         ids=[f"{f[0]}{i}" for i, f in
+                              enumerate(SHARED_FAULTS)])
+def test_shared_faults_in_the_replay_hosts_words(replay_tool, tmp_path,
+                                                 option, values, call):
+    """The package's words for a fault are the replay host's for the same
+    values in a file, so that the two cannot drift apart."""
+    with pytest.raises(ValueError) as raised:
+        call(np.asarray(values))
+    what = str(raised.value).split(": ")[1]
+    done = subprocess.run(
+        [replay_tool, "--channel", "hr", option,
+         str(write_lines(tmp_path / "input.txt", values))],
+        capture_output=True, text=True)
+    assert done.returncode == 1, done.stderr
+    assert f": {what}" in done.stderr, (what, done.stderr)
