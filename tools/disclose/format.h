@@ -23,6 +23,9 @@ std::string seconds(Micros t);
 // A range "a" or "a to b".
 std::string range(int64_t lowest, int64_t highest);
 
+// A 64-bit constant as 0x and sixteen upper-case hexadecimal digits.
+std::string hex(uint64_t value);
+
 } // namespace disclose
 
 #endif

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/printable.h"
+#include "common/seeded.h"
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
 #include "disclose/facts.h"
@@ -216,9 +217,12 @@ void stimulus_section(std::ostream &out) {
          "- The display shows, at second k, the rate returned for sample "
          "k × the rate, the first sample of that second.\n"
          "- Random numbers come from splitmix64 seeded with the run's "
-         "seed: its state advances by 0x9E3779B97F4A7C15 and each number "
-         "is z = state, z = (z ⊕ z≫30) × 0xBF58476D1CE4E5B9, "
-         "z = (z ⊕ z≫27) × 0x94D049BB133111EB, z ⊕ z≫31, modulo 2^64. A "
+         "seed: its state advances by "
+      << hex(common::Seeded::kStep)
+      << " and each number is z = state, z = (z ⊕ z≫30) × "
+      << hex(common::Seeded::kFirstMultiplier) << ", z = (z ⊕ z≫27) × "
+      << hex(common::Seeded::kSecondMultiplier)
+      << ", z ⊕ z≫31, modulo 2^64. A "
          "draw within ±b is the next number modulo 2b + 1, minus b; a "
          "chance of p% is the next number modulo 100 being below p.\n"
          "- Jittered (or shifted) beats: each beat, in time order, moves by "
