@@ -10,7 +10,7 @@
 #include "model/differential.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const model::Outcome outcome = model::run_differential(data, size);
+  const model::Outcome outcome = model::run_differential({data, size});
   if (!outcome.agreed) {
     std::fputs(outcome.report.c_str(), stderr);
     std::abort();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "reference_model.h"
@@ -61,15 +62,14 @@ uint32_t next_random(uint32_t &state) {
 
 class Interpreter {
 public:
-  Interpreter(const uint8_t *program, size_t size)
-      : program_(program), size_(size) {}
+  explicit Interpreter(std::span<const uint8_t> program) : program_(program) {}
 
   Outcome run() {
     for (int c = 0; c < 3; ++c) {
       front_end(c, 0, 1);
     }
     const Tally start = model_.tally();
-    while (outcome_.agreed && at_ < size_ && outcome_.calls < kCallBudget) {
+    while (outcome_.agreed && at_ < program_.size() && outcome_.calls < kCallBudget) {
       step();
       ++outcome_.operations;
     }
@@ -92,8 +92,7 @@ private:
   // A program stops after this many calls, so that one fuzz input runs in
   // seconds even under the sanitizers.
   static constexpr uint64_t kCallBudget = uint64_t{1} << 22;
-  const uint8_t *program_;
-  size_t size_;
+  std::span<const uint8_t> program_;
   size_t at_ = 0;
   const WideExports &library_ = wide_exports();
   Model model_;
@@ -103,7 +102,7 @@ private:
   std::array<uint32_t, 3> last_gap_ = {500, 200, 300};
   std::array<uint32_t, 3> last_interval_ = {500, 200, 300}; // direct route
 
-  uint32_t byte() { return at_ < size_ ? program_[at_++] : 0; }
+  uint32_t byte() { return at_ < program_.size() ? program_[at_++] : 0; }
   uint32_t word16() {
     const uint32_t low = byte();
     const uint32_t high = byte();
@@ -379,8 +378,8 @@ const ChannelCalls &Interpreter::channel(int c) {
 
 } // namespace
 
-Outcome run_differential(const uint8_t *program, size_t size) {
-  return Interpreter(program, size).run();
+Outcome run_differential(std::span<const uint8_t> program) {
+  return Interpreter(program).run();
 }
 
 } // namespace model

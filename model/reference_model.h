@@ -39,6 +39,22 @@ enum Decision : unsigned {
   kNoDecision = kDecisionKinds // a plain sample
 };
 
+// The name of each kind, in the order above, as the tests print them.
+inline constexpr std::array<const char *, kDecisionKinds> kDecisionNames = {
+    "accepted",
+    "out of range",
+    "median gate below",
+    "median gate above",
+    "warm-up",
+    "empty window",
+    "inconsistent triple",
+    "implausible triple",
+    "long gap handed over",
+    "arming mark",
+    "reset by bit",
+    "reset by argument",
+    "direct reset"};
+
 // Decisions per channel (0 HR, 1 PR, 2 RR) and kind.
 using Tally = std::array<std::array<uint64_t, kDecisionKinds>, 3>;
 

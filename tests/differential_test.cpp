@@ -29,7 +29,6 @@ uint64_t next(uint64_t &state) {
 
 struct Kind {
   Decision decision;
-  const char *name;
   // The least count required on each channel: 0 where the decision cannot
   // occur there (no range on RR, no triple on HR and PR), or, for the empty
   // window, on no reset instance at all.
@@ -37,19 +36,19 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {model::kAccepted, "accepted", {200000, 200000, 200000}},
-    {model::kOutOfRange, "out of range", {15000, 15000, 0}},
-    {model::kGateBelow, "median gate below", {1500, 1500, 0}},
-    {model::kGateAbove, "median gate above", {800, 800, 0}},
-    {model::kWarmUp, "warm-up", {2000, 2000, 7000}},
-    {model::kEmptyWindow, "empty window", {0, 0, 0}},
-    {model::kInconsistent, "RR inconsistent", {0, 0, 40000}},
-    {model::kImplausible, "RR implausible", {0, 0, 15000}},
-    {model::kLongGap, "long gap handed over", {20, 20, 20}},
-    {model::kArmed, "arming mark", {100, 100, 100}},
-    {model::kResetByBit, "reset by bit", {80, 80, 80}},
-    {model::kResetByArgument, "reset by argument", {30, 30, 30}},
-    {model::kDirectReset, "direct reset", {1000, 1000, 1000}},
+    {model::kAccepted, {200000, 200000, 200000}},
+    {model::kOutOfRange, {15000, 15000, 0}},
+    {model::kGateBelow, {1500, 1500, 0}},
+    {model::kGateAbove, {800, 800, 0}},
+    {model::kWarmUp, {2000, 2000, 7000}},
+    {model::kEmptyWindow, {0, 0, 0}},
+    {model::kInconsistent, {0, 0, 40000}},
+    {model::kImplausible, {0, 0, 15000}},
+    {model::kLongGap, {20, 20, 20}},
+    {model::kArmed, {100, 100, 100}},
+    {model::kResetByBit, {80, 80, 80}},
+    {model::kResetByArgument, {30, 30, 30}},
+    {model::kDirectReset, {1000, 1000, 1000}},
 };
 static_assert(std::size(kKinds) == model::kDecisionKinds);
 
@@ -75,8 +74,7 @@ TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
     for (uint8_t &byte : program) {
       byte = static_cast<uint8_t>(next(state));
     }
-    const model::Outcome outcome =
-        model::run_differential(program.data(), program.size());
+    const model::Outcome outcome = model::run_differential(program);
     ASSERT_TRUE(outcome.agreed) << "program " << programs << ":\n"
                                 << outcome.report;
     for (unsigned c = 0; c < 3; ++c) {
@@ -95,13 +93,14 @@ TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
               static_cast<unsigned long long>(sum(tally)), "decision", "HR",
               "PR", "RR");
   for (const Kind &kind : kKinds) {
-    std::printf("%-22s %9llu %9llu %9llu\n", kind.name,
+    const char *const name = model::kDecisionNames[kind.decision];
+    std::printf("%-22s %9llu %9llu %9llu\n", name,
                 static_cast<unsigned long long>(tally[0][kind.decision]),
                 static_cast<unsigned long long>(tally[1][kind.decision]),
                 static_cast<unsigned long long>(tally[2][kind.decision]));
     for (unsigned c = 0; c < 3; ++c) {
       EXPECT_GE(tally[c][kind.decision], kind.floor[c])
-          << kind.name << " on channel " << c;
+          << name << " on channel " << c;
     }
   }
 }
