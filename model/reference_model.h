@@ -60,8 +60,8 @@ using Tally = std::array<std::array<uint64_t, kDecisionKinds>, 3>;
 
 struct AveragerState {
   uint16_t last_hr = 0;
-  uint16_t rrMed_buf[3] = {0, 0, 0};
-  uint16_t rrAvr_buf[16] = {};
+  std::array<uint16_t, 3> rrMed_buf = {0, 0, 0};
+  std::array<uint16_t, 16> rrAvr_buf = {};
   uint32_t rrAvr_ptr = 0;
   uint32_t rrAvr_len = 12;
 };

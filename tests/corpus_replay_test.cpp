@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFuzz = PHYSIORATE_FUZZ_DIR;
+// The fuzz folder, named by the build.
+fs::path fuzz_dir() { return PHYSIORATE_FUZZ_DIR; }
 
 std::vector<uint8_t> read_bytes(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,7 +35,7 @@ std::vector<uint8_t> read_bytes(const fs::path &path) {
 
 // "HR accepted 17, warm-up 2; PR ...": the nonzero decisions by channel.
 std::string describe(const model::Outcome &outcome) {
-  static const char *const kChannels[] = {"HR", "PR", "RR"};
+  static constexpr std::array<const char *, 3> kChannels = {"HR", "PR", "RR"};
   std::string text = std::to_string(outcome.calls) + " calls";
   for (unsigned c = 0; c < 3; ++c) {
     std::string channel;
@@ -59,14 +62,14 @@ class CorpusSeed : public ::testing::TestWithParam<Seed> {};
 
 TEST_P(CorpusSeed, AgreesAndMakesTheListedDecisions) {
   const std::vector<uint8_t> program =
-      read_bytes(kFuzz / "corpus" / GetParam().name);
+      read_bytes(fuzz_dir() / "corpus" / GetParam().name);
   ASSERT_FALSE(program.empty());
   const model::Outcome outcome = model::run_differential(program);
   ASSERT_TRUE(outcome.agreed) << outcome.report;
   EXPECT_EQ(describe(outcome), GetParam().decisions);
 }
 
-const Seed kSeeds[] = {
+const std::array<Seed, 11> kSeeds = {{
     {"direct_calls_in_streams",
      "6208 calls; HR accepted 5, median gate above 1, warm-up 4, arming mark "
      "1, direct reset 1; PR warm-up 1; RR accepted 1, warm-up 3, arming mark "
@@ -104,7 +107,7 @@ const Seed kSeeds[] = {
     {"steady_hr_500", "10003 calls; HR accepted 17, warm-up 2, arming mark 1"},
     {"steady_pr_200", "4003 calls; PR accepted 17, warm-up 2, arming mark 1"},
     {"steady_rr_300", "6003 calls; RR accepted 17, warm-up 2, arming mark 1"},
-};
+}};
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSeed, ::testing::ValuesIn(kSeeds),
                          physiorate::test::ByName{});
@@ -116,7 +119,7 @@ TEST(CorpusSeed, EverySeedIsListed) {
     listed.emplace_back(seed.name);
   }
   std::vector<std::string> found;
-  for (const auto &entry : fs::directory_iterator(kFuzz / "corpus")) {
+  for (const auto &entry : fs::directory_iterator(fuzz_dir() / "corpus")) {
     found.push_back(entry.path().filename().string());
   }
   std::sort(listed.begin(), listed.end());
@@ -125,7 +128,7 @@ TEST(CorpusSeed, EverySeedIsListed) {
 }
 
 TEST(FuzzRegressions, EverySavedInputAgrees) {
-  const fs::path folder = kFuzz / "regressions";
+  const fs::path folder = fuzz_dir() / "regressions";
   ASSERT_TRUE(fs::is_directory(folder)) << folder;
   int replayed = 0;
   for (const auto &entry : fs::directory_iterator(folder)) {
@@ -140,7 +143,7 @@ TEST(FuzzRegressions, EverySavedInputAgrees) {
   if (replayed == 0) {
     GTEST_SKIP() << "no saved fuzz inputs in " << folder;
   }
-  std::printf("%d saved inputs replayed\n", replayed);
+  std::cout << replayed << " saved inputs replayed\n";
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 // and prints the counts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
-#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,10 @@ struct Kind {
   // The least count required on each channel: 0 where the decision cannot
   // occur there (no range on RR, no triple on HR and PR), or, for the empty
   // window, on no reset instance at all.
-  uint64_t floor[3];
+  std::array<uint64_t, 3> floor;
 };
 
-constexpr Kind kKinds[] = {
+constexpr std::array<Kind, model::kDecisionKinds> kKinds = {{
     {model::kAccepted, {200000, 200000, 200000}},
     {model::kOutOfRange, {15000, 15000, 0}},
     {model::kGateBelow, {1500, 1500, 0}},
@@ -49,8 +51,7 @@ constexpr Kind kKinds[] = {
     {model::kResetByBit, {80, 80, 80}},
     {model::kResetByArgument, {30, 30, 30}},
     {model::kDirectReset, {1000, 1000, 1000}},
-};
-static_assert(std::size(kKinds) == model::kDecisionKinds);
+}};
 
 uint64_t sum(const model::Tally &tally) {
   uint64_t total = 0;
@@ -86,18 +87,20 @@ TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
     operations += outcome.operations;
     ++programs;
   }
-  std::printf("%d programs, %llu operations, %llu calls, %llu decisions "
-              "agreed\n%-22s %9s %9s %9s\n",
-              programs, static_cast<unsigned long long>(operations),
-              static_cast<unsigned long long>(calls),
-              static_cast<unsigned long long>(sum(tally)), "decision", "HR",
-              "PR", "RR");
+  std::cout << programs << " programs, " << operations << " operations, "
+            << calls << " calls, " << sum(tally) << " decisions agreed\n"
+            << std::left << std::setw(22) << "decision" << std::right;
+  for (const char *channel : {"HR", "PR", "RR"}) {
+    std::cout << " " << std::setw(9) << channel;
+  }
+  std::cout << "\n";
   for (const Kind &kind : kKinds) {
     const char *const name = model::kDecisionNames[kind.decision];
-    std::printf("%-22s %9llu %9llu %9llu\n", name,
-                static_cast<unsigned long long>(tally[0][kind.decision]),
-                static_cast<unsigned long long>(tally[1][kind.decision]),
-                static_cast<unsigned long long>(tally[2][kind.decision]));
+    std::cout << std::left << std::setw(22) << name << std::right;
+    for (unsigned c = 0; c < 3; ++c) {
+      std::cout << " " << std::setw(9) << tally[c][kind.decision];
+    }
+    std::cout << "\n";
     for (unsigned c = 0; c < 3; ++c) {
       EXPECT_GE(tally[c][kind.decision], kind.floor[c])
           << name << " on channel " << c;

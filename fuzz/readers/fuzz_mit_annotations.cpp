@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } catch (const replay::AnnotationFault &) {
   }
   // The same bytes through the reader, at a rate the first byte picks.
-  if (size > 0) {
-    const replay::Channel channel = replay::fuzz::channel_of(data[0]);
-    const double fs = 1 + data[0];
+  if (!bytes.empty()) {
+    const replay::Channel channel = replay::fuzz::channel_of(bytes.front());
+    const double fs = 1 + bytes.front();
     try {
       auto stream =
           replay::wfdb_annotations_from(bytes, "fuzz.atr", channel, fs);

@@ -53,18 +53,9 @@ struct BeatIntervalAverager {
   static constexpr unsigned kHistoryLength = 16;
   static constexpr Window kResetWindowLength = 12;
 
-  // The window fill and length count up to the whole history, and no band
-  // asks for more.
+  // The window fill and length count up to the whole history.
   static_assert(std::numeric_limits<Window>::max() >= kHistoryLength);
   static_assert(kResetWindowLength <= kHistoryLength);
-  static_assert([] {
-    for (const WindowBand &band : kWindowBands) {
-      if (band.length == 0 || band.length > kHistoryLength) {
-        return false;
-      }
-    }
-    return true;
-  }());
   static_assert(kShortestInterval >= 1 &&
                 kShortestInterval <= kLongestInterval);
 
@@ -150,6 +141,9 @@ struct BeatIntervalAverager {
     constexpr Window l1 = kWindowBands[1].length;
     constexpr Window l2 = kWindowBands[2].length;
     constexpr Window l3 = kWindowBands[3].length;
+    static_assert(l0 <= kHistoryLength && l1 <= kHistoryLength &&
+                      l2 <= kHistoryLength && l3 <= kHistoryLength && l3 > 0,
+                  "no band asks for more than the whole history");
     if (slower >= r0) {
       return l0;
     }

@@ -14,7 +14,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
-  const Args refused[] = {
+  const std::vector<Args> refused = {
       {},
       {"--seed", "1"},
       {"out", "other"},

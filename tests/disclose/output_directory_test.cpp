@@ -41,7 +41,10 @@ protected:
     }
     return text;
   }
+  // The tests' own folder and report, shared with each TEST_F.
+  // NOLINTNEXTLINE(cppcoreguidelines-non-private-member-variables-in-classes)
   fs::path root;
+  // NOLINTNEXTLINE(cppcoreguidelines-non-private-member-variables-in-classes)
   const Files files = {{"disclosure.md", "# report\n"}, {"a.csv", "x,y\n"}};
 };
 

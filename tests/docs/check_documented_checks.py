@@ -107,12 +107,30 @@ def load_presets(source):
     """Test presets and workflows, each with its configure preset."""
     files = [source / "CMakePresets.json"]
     data = {"testPresets": [], "workflowPresets": [], "configurePresets": []}
+    seen = set()
     while files:
-        loaded = json.loads(files.pop().read_text())
+        path = files.pop().resolve()
+        if path in seen:  # a file that two others include
+            continue
+        seen.add(path)
+        loaded = json.loads(path.read_text())
         for key in data:
             data[key] += loaded.get(key, [])
-        files += [source / name for name in loaded.get("include", [])]
-    tests = {p["name"]: p["configurePreset"] for p in data["testPresets"]}
+        files += [path.parent / name for name in loaded.get("include", [])]
+    by_name = {p["name"]: p for p in data["testPresets"]}
+
+    def configure_of(preset):
+        if "configurePreset" in preset:
+            return preset["configurePreset"]
+        parents = preset.get("inherits", [])
+        for parent in [parents] if isinstance(parents, str) else parents:
+            found = configure_of(by_name[parent])
+            if found:
+                return found
+        return None
+
+    tests = {name: configure_of(p) for name, p in by_name.items()
+             if not p.get("hidden")}
     workflows = {}
     for w in data["workflowPresets"]:
         steps = w["steps"]

@@ -22,13 +22,13 @@ struct LossCase {
 };
 
 struct LossRow {
-  LossCase loss;
-  int held_lowest; // the display over the gap
-  int held_highest;
-  int64_t gap_samples; // the gap as counted, before it is handed over
+  LossCase loss{};
+  int held_lowest = 0; // the display over the gap
+  int held_highest = 0;
+  int64_t gap_samples = 0; // the gap as counted, before it is handed over
   std::optional<int> marks_to_new_rate;   // marks after the gap, first one 1
   std::optional<Micros> time_to_new_rate; // from the first mark after it
-  int new_rate;
+  int new_rate = 0;
 };
 
 const std::vector<LossCase> &loss_cases();
