@@ -26,8 +26,8 @@
 
 #include "empty_calls.h"
 #include "physiorate.h"
-#include "readers.h"
-#include "replay.h"
+#include "recordings/readers.h"
+#include "replay/replay.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ void replay_status_file(benchmark::State &state) {
   for (auto _ : state) {
     replay::Session session;
     session[replay::Channel::HR] =
-        replay::read_status_words(path.string(), replay::Channel::HR);
+        recordings::read_status_words(path.string(), replay::Channel::HR);
     benchmark::DoNotOptimize(replay::run(session, 10).rows.size());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSamples));

@@ -2,7 +2,7 @@
 // The beat-interval averager as a C++ type: outputs, window fill and window
 // length for tables of interval sequences on HR and PR, the reset and load
 // states, and the fields that rejections leave alone.
-#include "../src/estimators/beat_interval_averager.h"
+#include "estimators/beat_interval_averager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The breath-interval estimator as a C++ type: a table of interval runs from
 // load with their outputs, and the reset.
-#include "../src/estimators/breath_interval_estimator.h"
+#include "estimators/breath_interval_estimator.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <vector>
 
-#include "../src/estimators/verdict.h"
+#include "estimators/verdict.h"
 
 namespace physiorate {
 

@@ -2,9 +2,9 @@
 // The trigger-counting front end as a C++ type, bound to a recording
 // estimator: what it hands over, when, and what it keeps of the answers;
 // the saturating counters of both widths.
-#include "../src/frontend/trigger_counter.h"
+#include "frontend/trigger_counter.h"
 
-#include "../src/boundary/channel_types.h"
+#include "boundary/channel_types.h"
 
 #include <gtest/gtest.h>
 

@@ -8,12 +8,13 @@
 #include <utility>
 
 #include "reader_fuzzing.h"
-#include "readers.h"
+#include "recordings/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  return replay::fuzz::fuzz_text_reader(
+  return recordings::fuzz::fuzz_text_reader(
       {data, size},
-      [](std::unique_ptr<std::istringstream> text, replay::Channel channel) {
-        return replay::status_words_from(std::move(text), "fuzz.txt", channel);
+      [](std::unique_ptr<std::istringstream> text, common::Channel channel) {
+        return recordings::status_words_from(std::move(text), "fuzz.txt",
+                                             channel);
       });
 }

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "reader_fuzzing.h"
-#include "readers.h"
+#include "recordings/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::span<const uint8_t> input(data, size);
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const unsigned pick = input.front() / 3U % 5U;
   const std::optional<double> fs =
       pick == 4 ? std::nullopt : std::optional<double>(kRates[pick]);
-  return replay::fuzz::fuzz_text_reader(
+  return recordings::fuzz::fuzz_text_reader(
       input,
-      [fs](std::unique_ptr<std::istringstream> text, replay::Channel channel) {
-        return replay::trigger_times_from(std::move(text), "fuzz.txt", channel,
-                                          fs);
+      [fs](std::unique_ptr<std::istringstream> text, common::Channel channel) {
+        return recordings::trigger_times_from(std::move(text), "fuzz.txt",
+                                              channel, fs);
       });
 }

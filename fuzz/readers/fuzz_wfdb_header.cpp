@@ -8,15 +8,16 @@
 #include <string>
 
 #include "reader_fuzzing.h"
-#include "readers.h"
+#include "recordings/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::span<const uint8_t> input(data, size);
   std::istringstream in(std::string(input.begin(), input.end()));
   try {
-    const double fs = replay::wfdb_frequency_from(in, "fuzz.hea");
-    replay::fuzz::check(fs > 0 && std::isfinite(fs), "a positive finite rate");
-  } catch (const replay::InputError &) {
+    const double fs = recordings::wfdb_frequency_from(in, "fuzz.hea");
+    recordings::fuzz::check(fs > 0 && std::isfinite(fs),
+                            "a positive finite rate");
+  } catch (const common::InputError &) {
   }
   return 0;
 }

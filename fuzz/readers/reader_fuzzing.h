@@ -15,9 +15,11 @@
 #include <sstream>
 #include <string>
 
-#include "session.h"
+#include "common/channels.h"
+#include "common/errors.h"
+#include "recordings/stream.h"
 
-namespace replay::fuzz {
+namespace recordings::fuzz {
 
 inline void check(bool holds, const char *what) {
   if (!holds) {
@@ -27,16 +29,18 @@ inline void check(bool holds, const char *what) {
 }
 
 // The channel a fuzz input picks with its first byte.
-inline Channel channel_of(uint8_t byte) { return kChannels[byte % 3U]; }
+inline common::Channel channel_of(uint8_t byte) {
+  return common::kChannels[byte % 3U];
+}
 
 // Reads the stream as the replay does, up to `enough` samples: a stream of
 // a week is mostly runs of plain samples, and reading all of it would slow
 // the fuzzer down a thousandfold for no new path.  Within that, it never
 // gives more samples than 7 days at the channel's rate and the second
 // after the last mark, and once ended it stays ended.
-inline void drain(SampleSource &source, Channel channel) {
+inline void drain(SampleSource &source, common::Channel channel) {
   constexpr uint64_t kEnough = uint64_t{1} << 22U;
-  const uint64_t fs = info(channel).samples_per_second;
+  const uint64_t fs = common::info(channel).samples_per_second;
   const uint64_t most = (kLongestSeconds + 1) * fs + 1;
   std::array<uint16_t, 4096> block{};
   uint64_t samples = 0;
@@ -59,18 +63,18 @@ int fuzz_text_reader(std::span<const uint8_t> input, Open open) {
   if (input.empty()) {
     return 0;
   }
-  const Channel channel = channel_of(input.front());
+  const common::Channel channel = channel_of(input.front());
   const std::span<const uint8_t> text = input.subspan(1);
   try {
     auto stream = open(std::make_unique<std::istringstream>(
                            std::string(text.begin(), text.end())),
                        channel);
     drain(*stream, channel);
-  } catch (const InputError &) {
+  } catch (const common::InputError &) {
   }
   return 0;
 }
 
-} // namespace replay::fuzz
+} // namespace recordings::fuzz
 
 #endif

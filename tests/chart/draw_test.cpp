@@ -2,7 +2,7 @@
 //
 // Series drawn into a frame of 100 by 100 pixels over x 0..10 and y 0..100,
 // so that a point (x, y) lies at pixel (10 x, 100 - y).
-#include "draw.h"
+#include "chart/draw.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 //
 // Whole figures: what the legend names, what is escaped, and the size of
 // a week of data.
-#include "chart.h"
+#include "chart/chart.h"
 
 #include <gtest/gtest.h>
 

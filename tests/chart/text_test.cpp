@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 //
 // Text into XML, and numbers written alike everywhere.
-#include "text.h"
+#include "chart/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 //
 // Tick steps and labels for the durations and ranges the charts show.
-#include "ticks.h"
+#include "chart/ticks.h"
 
 #include <gtest/gtest.h>
 

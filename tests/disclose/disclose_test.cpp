@@ -20,19 +20,20 @@
 #include <string>
 #include <vector>
 
-#include "accuracy.h"
-#include "artefacts.h"
-#include "facts.h"
-#include "irregular.h"
-#include "recordings.h"
-#include "report.h"
-#include "response.h"
-#include "signal_loss.h"
+#include "common/errors.h"
+#include "disclose/accuracy.h"
+#include "disclose/artefacts.h"
+#include "disclose/facts.h"
+#include "disclose/irregular.h"
+#include "disclose/recordings.h"
+#include "disclose/report.h"
+#include "disclose/response.h"
+#include "disclose/signal_loss.h"
 
 namespace disclose {
 namespace {
 
-unsigned fs_of(Channel c) { return replay::info(c).samples_per_second; }
+unsigned fs_of(Channel c) { return common::info(c).samples_per_second; }
 
 // The averaging window of the beat channels at a rate, from the method:
 // 4 intervals up to 50 per minute, 8 to 75, 12 to 149, 16 above.
@@ -65,7 +66,7 @@ TEST(Facts, BeatChannelsStateTheirRangesGateWindowsAndWarmUp) {
       {{98, 1200, 25, 306}, {39, 480, 25, 307}}};
   for (size_t i = 0; i < 2; ++i) {
     const BeatFacts &f = facts.beats[i];
-    SCOPED_TRACE(replay::info(f.channel).name);
+    SCOPED_TRACE(common::info(f.channel).name);
     EXPECT_EQ(f.shortest, expected[i].shortest);
     EXPECT_EQ(f.longest, expected[i].longest);
     EXPECT_EQ(f.slowest_rate, expected[i].slowest);
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     Channels, AccuracyOverTheRange,
     ::testing::Values(Channel::HR, Channel::PR, Channel::RR),
     [](const ::testing::TestParamInfo<Channel> &param_info) {
-      return std::string(replay::info(param_info.param).name);
+      return std::string(common::info(param_info.param).name);
     });
 
 // ---------------------------------------------------------------------------
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{Channel::PR, 80, 120}, StepCase{Channel::PR, 80, 40},
         StepCase{Channel::RR, 15, 30}, StepCase{Channel::RR, 30, 15}),
     [](const ::testing::TestParamInfo<StepCase> &param_info) {
-      return std::string(replay::info(param_info.param.channel).name) + "_" +
+      return std::string(common::info(param_info.param.channel).name) + "_" +
              std::to_string(param_info.param.from) + "_to_" +
              std::to_string(param_info.param.to);
     });
@@ -289,7 +290,7 @@ TEST(IrregularRhythm, ShownRatesAreThoseOfThePatternsMeanIntervals) {
     const std::vector<IrregularRow> rows = irregular(c, 3);
     ASSERT_EQ(rows.size(), irregular_patterns().size());
     for (const IrregularRow &row : rows) {
-      SCOPED_TRACE(std::string(replay::info(c).name) + " " + row.pattern->name);
+      SCOPED_TRACE(std::string(common::info(c).name) + " " + row.pattern->name);
       double cycle = 0;
       for (const Micros t : row.pattern->intervals) {
         cycle += static_cast<double>(t);
@@ -375,7 +376,7 @@ TEST(Artefacts, TallTWaveDoublesTheRateAndRecoversAsTheWindowRefills) {
 TEST(SignalLoss, GapIsRejectedAndTheFirstNewRateComesAsDerived) {
   for (const LossCase &c : loss_cases()) {
     const LossRow row = signal_loss(c);
-    SCOPED_TRACE(std::string(replay::info(c.channel).name) + " gap " +
+    SCOPED_TRACE(std::string(common::info(c.channel).name) + " gap " +
                  std::to_string(c.gap));
     const bool breath = c.channel == Channel::RR;
     EXPECT_EQ(row.held_lowest, c.before);
@@ -410,7 +411,7 @@ TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
 
 TEST(Recordings, MissingFileIsAnInputError) {
   EXPECT_THROW(compare_recording({"/nonexistent/100.atr", Channel::HR}),
-               replay::InputError);
+               common::InputError);
 }
 
 // ---------------------------------------------------------------------------

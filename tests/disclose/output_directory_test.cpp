@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "output_directory.h"
+#include "disclose/output_directory.h"
 
 namespace disclose {
 namespace {

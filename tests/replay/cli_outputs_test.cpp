@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "files.h"
-#include "options.h"
-#include "outputs.h"
-#include "readers.h"
-#include "replay.h"
-#include "simulation.h"
+#include "recordings/readers.h"
+#include "replay/options.h"
+#include "replay/outputs.h"
+#include "replay/replay.h"
+#include "replay/simulation.h"
 
 namespace replay {
+
+using recordings::read_status_words;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,10 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "common/errors.h"
 #include "files.h"
 
 namespace replay {
+
+using common::ExitStatus;
+using common::InputError;
+using common::LibraryMismatch;
+using common::OutputError;
+using common::report_failure;
+using common::UsageError;
+
 namespace {
 
 using test::Annotations;

@@ -2,7 +2,7 @@
 // The event log against verdicts derived by hand from the estimators'
 // rules, for short streams that hold one of each kind, and the intervals
 // route against the trigger route it stands for.
-#include "events.h"
+#include "replay/events.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,18 @@
 #include <vector>
 
 #include "files.h"
-#include "readers.h"
-#include "replay.h"
+#include "recordings/readers.h"
+#include "replay/replay.h"
 
 namespace replay {
+
+using common::info;
+using common::kResetBit;
+using common::kTriggerBit;
+using recordings::read_intervals;
+using recordings::read_trigger_times;
+using recordings::Route;
+
 namespace {
 
 Stream marked(size_t length, const std::vector<size_t> &marks,

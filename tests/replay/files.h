@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "session.h"
+#include "common/errors.h"
+#include "replay/session.h"
 
 namespace replay::test {
 
@@ -70,7 +71,7 @@ private:
 template <typename Read> std::string error_of(Read read) {
   try {
     read();
-  } catch (const InputError &error) {
+  } catch (const common::InputError &error) {
     return error.what();
   }
   return "accepted";

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "outputs.h"
-#include "replay.h"
+#include "replay/outputs.h"
+#include "replay/replay.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the replay host writes: the chart's and the table's content.
-#include "outputs.h"
+#include "replay/outputs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,13 @@
 
 #include "../text_count.h"
 #include "files.h"
-#include "replay.h"
+#include "replay/replay.h"
 
 namespace replay {
+
+using common::kResetBit;
+using common::kTriggerBit;
+
 namespace {
 
 using physiorate::test::count;

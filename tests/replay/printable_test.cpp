@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Quoting input text in messages: nothing a terminal acts on gets through,
 // and a long text is cut.
-#include "printable.h"
+#include "common/printable.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,9 @@
 #include <string_view>
 
 namespace replay {
+
+using common::printable;
+
 namespace {
 
 struct Quote {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The readers of recorded sessions: what each input form becomes, and a
 // clear error naming the file and line for every kind of bad input.
-#include "readers.h"
+#include "recordings/readers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,17 @@
 #include "files.h"
 
 namespace replay {
+
+using common::InputError;
+using common::kTriggerBit;
+using recordings::parse_frequency;
+using recordings::read_intervals;
+using recordings::read_status_words;
+using recordings::read_trigger_times;
+using recordings::read_wfdb_annotations;
+using recordings::read_wfdb_frequency;
+using recordings::status_words_from;
+
 namespace {
 
 using test::Annotations;

@@ -2,7 +2,7 @@
 // The replay loop on small sessions: the host's reset before a stream, the
 // rows once per second, the stale rule, and the count of rejected
 // intervals.
-#include "replay.h"
+#include "replay/replay.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,16 @@
 #include <vector>
 
 #include "files.h"
-#include "outputs.h"
-#include "readers.h"
+#include "recordings/readers.h"
+#include "replay/outputs.h"
 
 namespace replay {
+
+using common::InputError;
+using common::kResetBit;
+using common::kTriggerBit;
+using recordings::read_trigger_times;
+
 namespace {
 
 // A stream with marks at the given samples, `length` samples long.

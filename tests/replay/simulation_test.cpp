@@ -2,7 +2,7 @@
 // The simulated session: the same seed gives the same session, and the
 // session holds every event it promises, both in its streams and in what
 // the library makes of them.
-#include "simulation.h"
+#include "replay/simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "replay.h"
+#include "replay/replay.h"
 
 namespace replay {
+
+using common::info;
+using common::kChannels;
+using common::kResetBit;
+using common::kTriggerBit;
+
 namespace {
 
 std::vector<double> mark_times(const Session &session, Channel c) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 //
 // Series to SVG elements, reduced to the pixels.
-#include "draw.h"
+#include "chart/draw.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "text.h"
+#include "chart/text.h"
 
 namespace chart {
 namespace {

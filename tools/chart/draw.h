@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "chart.h"
+#include "chart/chart.h"
 
 namespace chart {
 

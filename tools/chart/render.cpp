@@ -7,10 +7,10 @@
 #include <limits>
 #include <utility>
 
-#include "chart.h"
-#include "draw.h"
-#include "text.h"
-#include "ticks.h"
+#include "chart/chart.h"
+#include "chart/draw.h"
+#include "chart/text.h"
+#include "chart/ticks.h"
 
 namespace chart {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "chart.h"
+#include "chart/chart.h"
 
 namespace chart {
 namespace {

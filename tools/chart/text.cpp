@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 //
 // XML escaping and fixed-point numbers.
-#include "text.h"
+#include "chart/text.h"
 
 #include <array>
 #include <charconv>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 //
 // Tick steps and labels.
-#include "ticks.h"
+#include "chart/ticks.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-#include "text.h"
+#include "chart/text.h"
 
 namespace chart {
 namespace {

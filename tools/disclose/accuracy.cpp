@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "accuracy.h"
+#include "disclose/accuracy.h"
 
 #include <algorithm>
 #include <cstdlib>

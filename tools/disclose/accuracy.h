@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "host.h"
+#include "disclose/host.h"
 
 namespace disclose {
 

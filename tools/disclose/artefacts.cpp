@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "artefacts.h"
+#include "disclose/artefacts.h"
 
 #include <algorithm>
 #include <cstdlib>

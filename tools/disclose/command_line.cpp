@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "command_line.h"
+#include "disclose/command_line.h"
 
 #include <charconv>
 #include <memory>
 
-#include "chart.h"
+#include "chart/chart.h"
 
 namespace disclose {
 

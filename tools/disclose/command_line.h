@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
+#include "disclose/report.h"
 
 namespace disclose {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "facts.h"
+#include "disclose/facts.h"
 
 #include "boundary/channel_types.h"
 #include "physiorate.h"
@@ -39,7 +39,7 @@ bool passes_gate(EstimatorCall estimator, unsigned median, unsigned probe) {
 unsigned first_rate_mark(Channel channel, unsigned interval) {
   std::vector<uint16_t> words(interval * 8 + 1, 0);
   for (size_t s = interval; s < words.size(); s += interval) {
-    words[s] = replay::kTriggerBit;
+    words[s] = common::kTriggerBit;
   }
   const Trace trace = drive(channel, words);
   return trace.changes.empty()
@@ -51,7 +51,7 @@ template <typename Averager>
 BeatFacts beat_facts(Channel channel, EstimatorCall estimator) {
   BeatFacts f{};
   f.channel = channel;
-  f.fs = replay::info(channel).samples_per_second;
+  f.fs = common::info(channel).samples_per_second;
   f.shortest = Averager::kShortestInterval;
   f.longest = Averager::kLongestInterval;
   f.scale = Averager::kScale;
@@ -84,7 +84,7 @@ BeatFacts beat_facts(Channel channel, EstimatorCall estimator) {
 BreathFacts breath_facts() {
   using Estimator = physiorate::RrEstimator;
   BreathFacts f{};
-  f.fs = replay::info(Channel::RR).samples_per_second;
+  f.fs = common::info(Channel::RR).samples_per_second;
   f.scale = Estimator::kScale;
   f.tolerance_divisor = Estimator::kToleranceDivisor;
   f.smallest_tolerance = Estimator::kSmallestTolerance;

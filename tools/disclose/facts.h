@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
+#include "disclose/host.h"
 
 namespace disclose {
 

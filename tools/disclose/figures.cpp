@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "figures.h"
+#include "disclose/figures.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ const char *color_of(Channel c) {
 
 constexpr const char *kTrue = "#999";
 
-std::string name(Channel c) { return replay::info(c).name; }
+std::string name(Channel c) { return common::info(c).name; }
 
 // The once-a-second display as a step series, x shifted by `origin`
 // seconds and kept from `from` to `to` (relative to the origin).

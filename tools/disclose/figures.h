@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "accuracy.h"
-#include "artefacts.h"
-#include "chart.h"
-#include "irregular.h"
-#include "response.h"
+#include "chart/chart.h"
+#include "disclose/accuracy.h"
+#include "disclose/artefacts.h"
+#include "disclose/irregular.h"
+#include "disclose/response.h"
 
 namespace disclose {
 

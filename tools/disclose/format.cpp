@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "format.h"
+#include "disclose/format.h"
 
 namespace disclose {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rhythm.h"
+#include "disclose/rhythm.h"
 
 namespace disclose {
 

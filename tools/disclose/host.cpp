@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host.h"
+#include "disclose/host.h"
 
 namespace disclose {
 
@@ -14,14 +14,14 @@ std::vector<uint16_t> status_words(const Beats &beats, unsigned fs,
   for (const Micros t : beats) {
     const int64_t at = mark_sample(t, fs);
     if (at >= 0 && static_cast<size_t>(at) < words.size()) {
-      words[static_cast<size_t>(at)] = replay::kTriggerBit;
+      words[static_cast<size_t>(at)] = common::kTriggerBit;
     }
   }
   return words;
 }
 
 Trace drive(Channel channel, const std::vector<uint16_t> &words) {
-  const replay::ChannelInfo &channel_info = replay::info(channel);
+  const common::ChannelInfo &channel_info = common::info(channel);
   Trace trace;
   trace.fs = channel_info.samples_per_second;
   int32_t shown = channel_info.front_end(0, 1);
@@ -41,7 +41,7 @@ Trace drive(Channel channel, const std::vector<uint16_t> &words) {
 Trace run(Channel channel, const Beats &beats, int seconds) {
   return drive(
       channel,
-      status_words(beats, replay::info(channel).samples_per_second, seconds));
+      status_words(beats, common::info(channel).samples_per_second, seconds));
 }
 
 } // namespace disclose

@@ -19,12 +19,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "rhythm.h"
-#include "session.h"
+#include "common/channels.h"
+#include "disclose/rhythm.h"
 
 namespace disclose {
 
-using replay::Channel;
+using common::Channel;
 
 // A change of the returned rate: the sample it came on and the new value.
 struct Change {

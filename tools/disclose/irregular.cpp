@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "irregular.h"
+#include "disclose/irregular.h"
 
 #include <algorithm>
 

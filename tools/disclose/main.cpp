@@ -6,10 +6,10 @@
 #include <iterator>
 #include <span>
 
-#include "command_line.h"
-#include "output_directory.h"
+#include "common/errors.h"
+#include "disclose/command_line.h"
+#include "disclose/output_directory.h"
 #include "physiorate.h"
-#include "session.h"
 
 int main(int argc, char **argv) {
   using namespace disclose;
@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
     std::cerr << "physiorate-disclose: " << e.what()
               << "\ntry physiorate-disclose --help\n";
     return 1;
-  } catch (const replay::InputError &e) {
+  } catch (const common::InputError &e) {
     std::cerr << "physiorate-disclose: " << e.what() << "\n";
     return 1;
   } catch (const OutputError &e) {

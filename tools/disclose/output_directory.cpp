@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "output_directory.h"
+#include "disclose/output_directory.h"
 
 #include <cerrno>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "report.h"
+#include "disclose/report.h"
 
 namespace disclose {
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "recordings.h"
+#include "disclose/recordings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 
-#include "readers.h"
+#include "common/errors.h"
+#include "recordings/readers.h"
 
 namespace disclose {
 
@@ -26,7 +27,7 @@ namespace {
 
 // The whole stream in memory: a recording of a day at 500 samples per
 // second is 86 MB of status words, and the comparison needs every mark.
-std::vector<uint16_t> all_samples(const replay::Stream &stream) {
+std::vector<uint16_t> all_samples(const recordings::Stream &stream) {
   if (!stream.reader) {
     return stream.status;
   }
@@ -43,13 +44,14 @@ std::vector<uint16_t> all_samples(const replay::Stream &stream) {
 
 RecordingRow compare_recording(const Recording &recording) {
   if (!std::ifstream(recording.path)) {
-    throw replay::InputError(recording.path + ": cannot open the file");
+    throw common::InputError(recording.path + ": cannot open the file");
   }
-  const std::vector<uint16_t> words = all_samples(replay::read_wfdb_annotations(
-      recording.path, recording.channel, std::nullopt));
+  const std::vector<uint16_t> words =
+      all_samples(recordings::read_wfdb_annotations(
+          recording.path, recording.channel, std::nullopt));
   std::vector<int64_t> marks;
   for (size_t s = 0; s < words.size(); ++s) {
-    if ((words[s] & replay::kTriggerBit) != 0) {
+    if ((words[s] & common::kTriggerBit) != 0) {
       marks.push_back(static_cast<int64_t>(s));
     }
   }

@@ -2,21 +2,21 @@
 // The report's wording.  Every number in it comes from the computations of
 // the sections or from the library's constants (facts.h); the text around
 // the numbers says what was done and what the numbers mean.
-#include "report.h"
+#include "disclose/report.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
-#include "accuracy.h"
-#include "artefacts.h"
-#include "facts.h"
-#include "figures.h"
-#include "format.h"
-#include "irregular.h"
+#include "disclose/accuracy.h"
+#include "disclose/artefacts.h"
+#include "disclose/facts.h"
+#include "disclose/figures.h"
+#include "disclose/format.h"
+#include "disclose/irregular.h"
+#include "disclose/response.h"
+#include "disclose/signal_loss.h"
 #include "physiorate.h"
-#include "response.h"
-#include "signal_loss.h"
 
 namespace disclose {
 namespace {
@@ -24,14 +24,14 @@ namespace {
 using std::to_string;
 
 std::string lower(Channel channel) {
-  std::string name = replay::info(channel).name;
+  std::string name = common::info(channel).name;
   for (char &c : name) {
     c = static_cast<char>(c - 'A' + 'a');
   }
   return name;
 }
 
-std::string name(Channel channel) { return replay::info(channel).name; }
+std::string name(Channel channel) { return common::info(channel).name; }
 
 // Seconds of `samples` at `fs`, three decimals.
 std::string duration(int64_t samples, unsigned fs) {

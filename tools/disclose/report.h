@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "recordings.h"
+#include "disclose/recordings.h"
 
 namespace disclose {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "response.h"
+#include "disclose/response.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rhythm.h"
+#include "disclose/rhythm.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "signal_loss.h"
+#include "disclose/signal_loss.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "host.h"
+#include "disclose/host.h"
 
 namespace disclose {
 

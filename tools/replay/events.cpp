@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The event log's lines.
-#include "events.h"
+#include "replay/events.h"
 
 #include <array>
 #include <charconv>
 
 namespace replay {
+
+using common::info;
 
 EventLog::EventLog(std::ostream &out) : out_(out) {
   out_ << "time_s,channel,sample,interval,verdict,rate\n";

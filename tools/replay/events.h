@@ -22,7 +22,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "session.h"
+#include "replay/session.h"
 
 namespace replay {
 

@@ -6,8 +6,8 @@
 // It prints a summary table, and writes on request a per-second CSV and an
 // SVG trend chart.  Its outputs are checked and opened before any input is
 // read, and files are renamed into place only once everything is written
-// (see output_files.h).  Each way a run can fail has its own exit status
-// (errors.h), listed by --help.
+// (see io/output_files.h).  Each way a run can fail has its own exit
+// status (common/errors.h), listed by --help.
 //
 // What it does not do: it detects no beats or breaths in a signal (its
 // inputs are marks already detected), and it changes nothing in the
@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "descriptor_stream.h"
-#include "errors.h"
-#include "options.h"
-#include "output_files.h"
-#include "outputs.h"
-#include "printable.h"
-#include "replay.h"
+#include "common/errors.h"
+#include "common/printable.h"
+#include "io/descriptor_stream.h"
+#include "io/output_files.h"
+#include "replay/options.h"
+#include "replay/outputs.h"
+#include "replay/replay.h"
 
 namespace {
 
 constexpr size_t kShownPath = 256;
 
-void write_outputs(replay::OutputFiles &files, const replay::Replay &result,
+void write_outputs(io::OutputFiles &files, const replay::Replay &result,
                    const std::vector<std::string> &args) {
   if (std::ostream *out = files.find("--csv")) {
     *out << replay::csv(result);
@@ -48,11 +48,10 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   const replay::Options options = replay::parse_options(args);
   if (options.help || options.version) {
     out << (options.help ? replay::usage() : replay::version_line());
-    return replay::kExitDone;
+    return common::kExitDone;
   }
-  const std::vector<replay::OutputTarget> targets =
-      replay::output_targets(options);
-  replay::OutputFiles files(targets, replay::input_paths(options));
+  const std::vector<io::OutputTarget> targets = replay::output_targets(options);
+  io::OutputFiles files(targets, replay::input_paths(options));
   const replay::Session session = replay::load_session(options);
   // The event log is written as the replay runs.
   const replay::Replay result =
@@ -65,12 +64,12 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   // Standard output holds an output file's contents alone.
   std::ostream &report = files.writes_standard_output() ? std::cerr : out;
   replay::print_table(report, session, result);
-  for (const replay::OutputTarget &target : targets) {
+  for (const io::OutputTarget &target : targets) {
     if (target.path != "-") {
-      report << "wrote " << replay::printable(target.path, kShownPath) << "\n";
+      report << "wrote " << common::printable(target.path, kShownPath) << "\n";
     }
   }
-  return replay::kExitDone;
+  return common::kExitDone;
 }
 
 } // namespace
@@ -79,17 +78,17 @@ int main(int argc, char **argv) {
   // Standard output through a stream that keeps its write error, flushed
   // here and not at exit, so that a full disk or a closed pipe is reported
   // and not lost.
-  replay::DescriptorStream out(STDOUT_FILENO);
+  io::DescriptorStream out(STDOUT_FILENO);
   try {
     const std::span<char *> given(argv, static_cast<size_t>(argc));
     const int status = replay_main(
         std::vector<std::string>(std::next(given.begin()), given.end()), out);
     if (const int error = out.finish(); error != 0) {
-      throw replay::OutputError(std::string("standard output: cannot write: ") +
+      throw common::OutputError(std::string("standard output: cannot write: ") +
                                 std::strerror(error));
     }
     return status;
   } catch (...) {
-    return replay::report_failure(std::current_exception(), std::cerr);
+    return common::report_failure(std::current_exception(), std::cerr);
   }
 }

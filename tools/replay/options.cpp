@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Parsing of the command line, over one table of options, and loading of
 // the session it names.
-#include "options.h"
+#include "replay/options.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,13 +10,32 @@
 #include <sstream>
 #include <string_view>
 
-#include "errors.h"
+#include "common/errors.h"
+#include "common/printable.h"
 #include "physiorate.h"
-#include "printable.h"
-#include "readers.h"
-#include "simulation.h"
+#include "recordings/readers.h"
+#include "replay/simulation.h"
 
 namespace replay {
+
+using common::channel_named;
+using common::InputError;
+using common::kExitBadInput;
+using common::kExitDone;
+using common::kExitFault;
+using common::kExitMismatch;
+using common::kExitOutput;
+using common::kExitUsage;
+using common::printable;
+using common::UsageError;
+using io::OutputTarget;
+using recordings::parse_frequency;
+using recordings::read_intervals;
+using recordings::read_status_words;
+using recordings::read_trigger_times;
+using recordings::read_wfdb_annotations;
+using recordings::wfdb_header_beside;
+
 namespace {
 
 // Argument text quoted in a message: escaped and cut short.

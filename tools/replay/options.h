@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "output_files.h"
-#include "session.h"
+#include "io/output_files.h"
+#include "replay/session.h"
 
 namespace replay {
 
@@ -53,7 +53,7 @@ struct Options {
 Options parse_options(const std::vector<std::string> &args);
 
 // The outputs asked for, in the order --csv, --svg, --events.
-std::vector<OutputTarget> output_targets(const Options &options);
+std::vector<io::OutputTarget> output_targets(const Options &options);
 
 // Every file the run reads: each input, and for a WFDB input the record's
 // .hea beside it.

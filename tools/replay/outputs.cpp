@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The table, the CSV and the chart.
-#include "outputs.h"
+#include "replay/outputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,10 @@
 #include "physiorate.h"
 
 namespace replay {
+
+using common::info;
+using common::kChannels;
+
 namespace {
 
 constexpr double kSettledWithin = 0.05; // of the new rate

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The replay loop: set-up of each channel, the per-tick advance of every
 // channel through its samples, and a row once per second.
-#include "replay.h"
+#include "replay/replay.h"
 
 #include <algorithm>
 #include <span>
@@ -9,10 +9,21 @@
 #include <string_view>
 #include <vector>
 
-#include "events.h"
-#include "shadow.h"
+#include "common/errors.h"
+#include "replay/events.h"
+#include "replay/shadow.h"
 
 namespace replay {
+
+using common::info;
+using common::InputError;
+using common::kChannels;
+using common::kResetBit;
+using common::kTriggerBit;
+using common::LibraryMismatch;
+using recordings::Route;
+using recordings::SampleSource;
+
 namespace {
 
 constexpr unsigned kTicksPerSecond = 100; // every channel's rate divides by it

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "session.h"
+#include "replay/session.h"
 
 namespace replay {
 
@@ -39,7 +39,7 @@ struct ChannelReplay {
   int32_t first_rate = 0;
   uint64_t samples = 0;
   uint64_t merged = 0; // marks merged with the one before on resampling
-  Route route = Route::FrontEnd;
+  recordings::Route route = recordings::Route::FrontEnd;
 };
 
 struct Replay {

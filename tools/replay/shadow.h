@@ -21,7 +21,7 @@
 #include "boundary/channel_types.h"
 #include "estimators/verdict.h"
 #include "frontend/rate_estimator.h"
-#include "session.h"
+#include "replay/session.h"
 
 namespace replay {
 

@@ -5,7 +5,7 @@
 // followed by a compensatory pause, so that the two intervals together last
 // two normal ones.  Every stream starts with a reset by RESET_BIT, and all
 // three are reset again at Timeline::kReset.
-#include "simulation.h"
+#include "replay/simulation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,11 @@
 #include <vector>
 
 namespace replay {
+
+using common::info;
+using common::kResetBit;
+using common::kTriggerBit;
+
 namespace {
 
 constexpr double kPulseTransit = 0.22; // seconds from beat to pulse

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "session.h"
+#include "replay/session.h"
 
 namespace replay {
 

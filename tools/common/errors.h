@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The replay host's failures, one type for each way a run can fail, so that
+// The host programs' failures, one type for each way a run can fail, so that
 // main() maps each to its own exit status and nothing else is mistaken for
 // one of them (a stray std::logic_error is not a library mismatch, a full
 // disk is not bad input).
 //
 // Every message names its file (and line or byte offset where there is
 // one); offending input text goes through printable() first.
-#ifndef PHYSIORATE_REPLAY_ERRORS_H
-#define PHYSIORATE_REPLAY_ERRORS_H
+#ifndef PHYSIORATE_COMMON_ERRORS_H
+#define PHYSIORATE_COMMON_ERRORS_H
 
 #include <exception>
 #include <ostream>
 #include <stdexcept>
 
-namespace replay {
+namespace common {
 
 // The exit status of each way a run ends; --help lists them.
 enum ExitStatus : int {
@@ -56,6 +56,6 @@ public:
 // status; a usage error is followed by a pointer to --help.
 int report_failure(const std::exception_ptr &error, std::ostream &err);
 
-} // namespace replay
+} // namespace common
 
 #endif

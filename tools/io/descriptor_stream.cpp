@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Writing a stream's buffer to its descriptor, whole or with the error.
-#include "descriptor_stream.h"
+#include "io/descriptor_stream.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <span>
 
-namespace replay {
+namespace io {
 
 DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd) { reset(); }
 
@@ -47,4 +47,4 @@ bool DescriptorBuffer::drain() {
   return error_ == 0;
 }
 
-} // namespace replay
+} // namespace io

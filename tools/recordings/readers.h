@@ -17,28 +17,29 @@
 // with the recording; a fault found on the way throws InputError naming the
 // file and line (or byte offset) then.  Marks that fall on one sample after
 // resampling are merged into one and counted.
-#ifndef PHYSIORATE_REPLAY_READERS_H
-#define PHYSIORATE_REPLAY_READERS_H
+#ifndef PHYSIORATE_RECORDINGS_READERS_H
+#define PHYSIORATE_RECORDINGS_READERS_H
 
 #include <istream>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "session.h"
+#include "common/channels.h"
+#include "recordings/stream.h"
 
-namespace replay {
+namespace recordings {
 
-Stream read_status_words(const std::string &path, Channel channel);
+Stream read_status_words(const std::string &path, common::Channel channel);
 
 // `fs` is the rate of the sample indices; without it the times are seconds.
-Stream read_trigger_times(const std::string &path, Channel channel,
+Stream read_trigger_times(const std::string &path, common::Channel channel,
                           std::optional<double> fs);
 
-Stream read_wfdb_annotations(const std::string &path, Channel channel,
+Stream read_wfdb_annotations(const std::string &path, common::Channel channel,
                              std::optional<double> fs);
 
-Stream read_intervals(const std::string &path, Channel channel);
+Stream read_intervals(const std::string &path, common::Channel channel);
 
 // The record's .hea beside a WFDB annotation file (its name up to the last
 // '.'), or none for a name without an extension.
@@ -54,20 +55,20 @@ double parse_frequency(const std::string &text, const std::string &what);
 // messages (the fuzz targets drive these).
 std::unique_ptr<SampleSource>
 status_words_from(std::unique_ptr<std::istream> in, const std::string &name,
-                  Channel channel);
+                  common::Channel channel);
 std::unique_ptr<SampleSource>
 trigger_times_from(std::unique_ptr<std::istream> in, const std::string &name,
-                   Channel channel, std::optional<double> fs);
+                   common::Channel channel, std::optional<double> fs);
 std::unique_ptr<SampleSource> intervals_from(std::unique_ptr<std::istream> in,
                                              const std::string &name,
-                                             Channel channel);
+                                             common::Channel channel);
 double wfdb_frequency_from(std::istream &in, const std::string &name);
 // The beat annotations of MIT-format bytes as trigger marks at the channel's
 // rate, `fs` being the record's.
 std::unique_ptr<SampleSource>
 wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
-                      Channel channel, double fs);
+                      common::Channel channel, double fs);
 
-} // namespace replay
+} // namespace recordings
 
 #endif

@@ -24,8 +24,8 @@
 // rename that fails after an earlier one succeeded leaves that earlier
 // target new), and replacing a file gives it a new inode, so other hard
 // links to it keep the old contents.
-#ifndef PHYSIORATE_REPLAY_OUTPUT_FILES_H
-#define PHYSIORATE_REPLAY_OUTPUT_FILES_H
+#ifndef PHYSIORATE_IO_OUTPUT_FILES_H
+#define PHYSIORATE_IO_OUTPUT_FILES_H
 
 #include <cstddef>
 #include <memory>
@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-namespace replay {
+namespace io {
 
 struct OutputTarget {
   std::string option; // the option that named it, for messages
@@ -72,6 +72,6 @@ private:
   std::vector<std::unique_ptr<Target>> targets_;
 };
 
-} // namespace replay
+} // namespace io
 
 #endif

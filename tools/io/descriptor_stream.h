@@ -3,15 +3,15 @@
 // (its errno), so that a full disk or a closed pipe is reported with its
 // cause instead of being lost in a stream's state bits or in stdio's
 // buffer.  It neither opens nor closes the descriptor.
-#ifndef PHYSIORATE_REPLAY_DESCRIPTOR_STREAM_H
-#define PHYSIORATE_REPLAY_DESCRIPTOR_STREAM_H
+#ifndef PHYSIORATE_IO_DESCRIPTOR_STREAM_H
+#define PHYSIORATE_IO_DESCRIPTOR_STREAM_H
 
 #include <array>
 #include <cstddef>
 #include <ostream>
 #include <streambuf>
 
-namespace replay {
+namespace io {
 
 class DescriptorBuffer : public std::streambuf {
 public:
@@ -48,6 +48,6 @@ private:
   DescriptorBuffer buffer_;
 };
 
-} // namespace replay
+} // namespace io
 
 #endif

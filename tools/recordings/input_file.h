@@ -2,8 +2,8 @@
 // Opening of every input file, in one place: a name that does not open, or
 // that names a directory, is refused here with a message naming it, and a
 // binary input is read whole only up to a size limit.
-#ifndef PHYSIORATE_REPLAY_INPUT_FILE_H
-#define PHYSIORATE_REPLAY_INPUT_FILE_H
+#ifndef PHYSIORATE_RECORDINGS_INPUT_FILE_H
+#define PHYSIORATE_RECORDINGS_INPUT_FILE_H
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace replay {
+namespace recordings {
 
 // The file opened for reading; throws InputError.
 std::unique_ptr<std::istream> open_input(const std::string &path);
@@ -21,6 +21,6 @@ std::unique_ptr<std::istream> open_input(const std::string &path);
 // device that never ends included).
 std::vector<uint8_t> read_bytes(const std::string &path, std::size_t limit);
 
-} // namespace replay
+} // namespace recordings
 
 #endif

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // From a failure to its message and exit status.
-#include "errors.h"
+#include "common/errors.h"
 
 #include <new>
 #include <string>
 
-namespace replay {
+namespace common {
 namespace {
 
 constexpr const char *kName = "physiorate-replay";
@@ -40,4 +40,4 @@ int report_failure(const std::exception_ptr &error, std::ostream &err) {
   }
 }
 
-} // namespace replay
+} // namespace common

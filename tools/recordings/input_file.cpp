@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Opening of input files.
-#include "input_file.h"
+#include "recordings/input_file.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,11 @@
 #include <fstream>
 #include <ios>
 
-#include "errors.h"
+#include "common/errors.h"
 
-namespace replay {
+namespace recordings {
+
+using common::InputError;
 
 std::unique_ptr<std::istream> open_input(const std::string &path) {
   // A directory opens for reading on some systems and fails only at the
@@ -55,4 +57,4 @@ std::vector<uint8_t> read_bytes(const std::string &path, std::size_t limit) {
   return bytes;
 }
 
-} // namespace replay
+} // namespace recordings

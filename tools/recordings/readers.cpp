@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The readers of recorded sessions.
-#include "readers.h"
+#include "recordings/readers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,11 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include "input_file.h"
-#include "line_reader.h"
-#include "mit_annotations.h"
+#include "common/errors.h"
+#include "recordings/input_file.h"
+#include "recordings/line_reader.h"
+#include "recordings/mit_annotations.h"
 
-namespace replay {
+namespace recordings {
+
+using common::Channel;
+using common::info;
+using common::InputError;
+using common::kResetBit;
+using common::kTriggerBit;
+
 namespace {
 
 // Marks at the end of a stream get one more second, so that their rate is
@@ -490,4 +498,4 @@ Stream read_wfdb_annotations(const std::string &path, Channel channel,
   return stream_of(path, wfdb_annotations_from(bytes, path, channel, *fs));
 }
 
-} // namespace replay
+} // namespace recordings

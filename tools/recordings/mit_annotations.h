@@ -6,8 +6,8 @@
 //
 // Time never goes back: a SKIP with a negative interval is refused, so the
 // times come out in order by construction.
-#ifndef PHYSIORATE_REPLAY_MIT_ANNOTATIONS_H
-#define PHYSIORATE_REPLAY_MIT_ANNOTATIONS_H
+#ifndef PHYSIORATE_RECORDINGS_MIT_ANNOTATIONS_H
+#define PHYSIORATE_RECORDINGS_MIT_ANNOTATIONS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace replay {
+namespace recordings {
 
 // A fault in the bytes, at the offset of the annotation that holds it.
 class AnnotationFault : public std::runtime_error {
@@ -36,6 +36,6 @@ private:
 std::vector<int64_t> decode_mit_beats(std::span<const uint8_t> bytes,
                                       int64_t latest);
 
-} // namespace replay
+} // namespace recordings
 
 #endif

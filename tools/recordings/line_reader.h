@@ -7,8 +7,8 @@
 // Blank lines and lines whose first non-blank character is '#' are skipped;
 // the others come back trimmed of spaces, tabs and a CR before the LF.
 // What it does not do: it parses nothing inside a line.
-#ifndef PHYSIORATE_REPLAY_LINE_READER_H
-#define PHYSIORATE_REPLAY_LINE_READER_H
+#ifndef PHYSIORATE_RECORDINGS_LINE_READER_H
+#define PHYSIORATE_RECORDINGS_LINE_READER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace replay {
+namespace recordings {
 
 // Input text as a message quotes it: escaped and cut short.
 std::string quoted_input(std::string_view text);
@@ -102,6 +102,6 @@ private:
   std::string_view line_;
 };
 
-} // namespace replay
+} // namespace recordings
 
 #endif

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Escaping of input text for messages.
-#include "printable.h"
+#include "common/printable.h"
 
-namespace replay {
+namespace common {
 namespace {
 
 constexpr unsigned char kFirstPrintable = 0x20;
@@ -42,4 +42,4 @@ std::string printable(std::string_view raw, std::size_t limit) {
   return out;
 }
 
-} // namespace replay
+} // namespace common

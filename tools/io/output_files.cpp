@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Checking, opening, writing and committing the replay host's outputs.
-#include "output_files.h"
+#include "io/output_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,11 +18,16 @@
 #include <memory>
 #include <optional>
 
-#include "descriptor_stream.h"
-#include "errors.h"
-#include "printable.h"
+#include "common/errors.h"
+#include "common/printable.h"
+#include "io/descriptor_stream.h"
 
-namespace replay {
+namespace io {
+
+using common::OutputError;
+using common::printable;
+using common::UsageError;
+
 namespace {
 
 // A path as a message shows it: a file name may hold any byte but '/' and
@@ -457,4 +462,4 @@ void OutputFiles::commit() {
   }
 }
 
-} // namespace replay
+} // namespace io

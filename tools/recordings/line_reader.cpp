@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The bounded line reader.
-#include "line_reader.h"
+#include "recordings/line_reader.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <ios>
 #include <span>
 
-#include "errors.h"
-#include "printable.h"
+#include "common/errors.h"
+#include "common/printable.h"
 
-namespace replay {
+namespace recordings {
+
+using common::InputError;
+using common::printable;
+
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
@@ -86,4 +90,4 @@ bool LineReader::refill() {
   return got != 0;
 }
 
-} // namespace replay
+} // namespace recordings

@@ -5,13 +5,13 @@
 // are not annotations but modifiers: SKIP carries a long signed interval in
 // the two words after it, AUX carries text of the field's length, NUM, SUB
 // and CHN set attributes and leave time alone.
-#include "mit_annotations.h"
+#include "recordings/mit_annotations.h"
 
 #include <array>
 
-#include "session.h"
+#include "recordings/stream.h"
 
-namespace replay {
+namespace recordings {
 namespace {
 
 constexpr unsigned kSkip = 59;
@@ -122,4 +122,4 @@ std::vector<int64_t> decode_mit_beats(std::span<const uint8_t> bytes,
   return Decoder(bytes, latest).run();
 }
 
-} // namespace replay
+} // namespace recordings

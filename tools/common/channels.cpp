@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The channel table of the replay host.
-#include "session.h"
+// The channel table as a host sees it.
+#include "common/channels.h"
 
 #include "physiorate.h"
 
-namespace replay {
+namespace common {
 
 const ChannelInfo &info(Channel channel) {
   static const std::array<ChannelInfo, 3> channels = {{
@@ -30,4 +30,4 @@ std::optional<Channel> channel_named(std::string_view name) {
   return std::nullopt;
 }
 
-} // namespace replay
+} // namespace common

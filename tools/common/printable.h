@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Input text made safe to quote in a message on a terminal.
-#ifndef PHYSIORATE_REPLAY_PRINTABLE_H
-#define PHYSIORATE_REPLAY_PRINTABLE_H
+#ifndef PHYSIORATE_COMMON_PRINTABLE_H
+#define PHYSIORATE_COMMON_PRINTABLE_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace replay {
+namespace common {
 
 // `raw` with every byte that a terminal could act on or show ambiguously
 // written as an escape: \r, \n, \t, \\ and \xNN for the other control bytes
@@ -16,6 +16,6 @@ namespace replay {
 // escape; when some are dropped, "..." follows.
 std::string printable(std::string_view raw, std::size_t limit);
 
-} // namespace replay
+} // namespace common
 
 #endif
