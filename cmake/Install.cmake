@@ -7,6 +7,10 @@
 #                physiorate::physiorate) and a pkg-config file
 #   tools        the host programs (the tools' own install rules, which
 #                land in it by default; see the top-level CMakeLists.txt)
+# The build tree is a package too, found there without installing:
+# physiorateConfig.cmake with the targets exported from the build
+# (CMAKE_PREFIX_PATH=<build>), and a physiorate.pc naming the source and
+# generated headers and the built library (PKG_CONFIG_PATH=<build>).
 include(CMakePackageConfigHelpers)
 
 install(TARGETS physiorate EXPORT physiorateTargets
@@ -19,6 +23,8 @@ install(TARGETS physiorate EXPORT physiorateTargets
 set(PHYSIORATE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/physiorate)
 install(EXPORT physiorateTargets NAMESPACE physiorate::
   DESTINATION ${PHYSIORATE_CMAKE_DIR} COMPONENT development)
+export(EXPORT physiorateTargets NAMESPACE physiorate::
+  FILE ${CMAKE_CURRENT_BINARY_DIR}/physiorateTargets.cmake)
 configure_package_config_file(cmake/physiorateConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/physiorateConfig.cmake
   INSTALL_DESTINATION ${PHYSIORATE_CMAKE_DIR})
@@ -35,7 +41,17 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/physiorateConfig.cmake
 set(PHYSIORATE_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH PHYSIORATE_PC_UP /${PHYSIORATE_PC_DIR} /)
 string(REGEX REPLACE "/$" "" PHYSIORATE_PC_UP "${PHYSIORATE_PC_UP}")
-configure_file(cmake/physiorate.pc.in ${CMAKE_CURRENT_BINARY_DIR}/physiorate.pc
-  @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/physiorate.pc
+configure_file(cmake/physiorate.pc.in
+  ${CMAKE_CURRENT_BINARY_DIR}/install-files/physiorate.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/install-files/physiorate.pc
   DESTINATION ${PHYSIORATE_PC_DIR} COMPONENT development)
+
+# The build tree's .pc names the library where the build writes it, and
+# links a host with that folder as its run path.  One file per build tree:
+# a multi-config generator's tree has one library per configuration.
+if(NOT physiorate_multi_config)
+  configure_file(cmake/physiorate-build-tree.pc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/install-files/physiorate-build-tree.pc.in @ONLY)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/physiorate.pc
+    INPUT ${CMAKE_CURRENT_BINARY_DIR}/install-files/physiorate-build-tree.pc.in)
+endif()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the built shared library as a loader sees it: exactly the six
-# functions exported under plain names, no library needed but libc, no
-# undefined symbol but libc's and the toolchain's start-up weak ones, and
+# functions exported under plain names, no library named at all (not even
+# libc), no undefined symbol but the toolchain's start-up weak ones, and
 # the SONAME.  Usage: check_binary.sh LIBRARY
 set -euo pipefail
 lib=$1
@@ -21,10 +21,7 @@ fi
 
 needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for n in $needed; do
-  case "$n" in
-    libc.so.*) ;;
-    *) say "needs $n"; fail=1 ;;
-  esac
+  say "names $n (NEEDED): the library must name no library"; fail=1
 done
 
 soname=$(readelf -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')

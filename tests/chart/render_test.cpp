@@ -83,7 +83,7 @@ TEST(Legend, SaysWhenMarksWereDrawnAsOne) {
   f.panels.emplace_back().series = {
       Series::ticks("trigger mark", marks, "#00f")};
   EXPECT_NE(legend_of(render(f)).find(
-                "trigger mark (any less than 95 s apart drawn as one)"),
+                "trigger mark (any less than 96 s apart drawn as one)"),
             std::string::npos);
 }
 

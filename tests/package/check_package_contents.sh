@@ -42,7 +42,7 @@ want_dev() {
   docs libphysiorate-dev
 }
 want_tools() {
-  for t in "${tools[@]}"; do echo "bin/$t"; done
+  for t in "${tools[@]}"; do printf '%s\n' "bin/$t" "share/man/man1/$t.1.gz"; done
   docs physiorate-tools
 }
 # compare WHAT WANTED_FILE GOT_FILE

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,9 @@ TEST(Chart, LegendNamesEveryMark) {
   const std::string legend =
       chart.substr(from, chart.find("</g>", from) - from);
   for (const char *text :
-       {">stale: no trigger mark for more than 4 s<", ">trigger mark<",
-        ">reset<", ">rate as displayed, updated once a second<"}) {
+       {">stale: shown more than 4 s after the last mark or reset<",
+        ">no trigger mark for more than 4 s<", ">trigger mark<", ">reset<",
+        ">rate as displayed, updated once a second<"}) {
     EXPECT_EQ(count(legend, text), 1U) << text;
   }
 }
@@ -144,6 +146,48 @@ TEST(Chart, DrawsNothingBeforeTheFirstRateOrAfterTheEnd) {
   ASSERT_EQ(stale->spans.size(), 1U);
   EXPECT_EQ(stale->spans[0].from, 4);
   EXPECT_EQ(stale->spans[0].to, 6);
+}
+
+// The series of one class in a panel.
+const chart::Series &series_of(const chart::Panel &panel, const char *name) {
+  for (const chart::Series &s : panel.series) {
+    if (s.css_class == name) {
+      return s;
+    }
+  }
+  throw std::runtime_error(std::string("no series ") + name);
+}
+
+// A dropout of HR beats from 2 s to 14 s, stale after 10 s: the silence is
+// shaded whole, from the mark before it to the mark after it, and the
+// stale shading covers only the seconds past the limit.  The stream's
+// last 4 s without a mark are shorter than the limit and not shaded; RR's
+// stretch from its reset at 13 s to its end at 30 s is.
+TEST(Chart, ShadesEachSilenceLongerThanTheStaleLimitWhole) {
+  Session s;
+  Stream hr;
+  hr.source = "dropout.txt";
+  hr.status.assign(9000, 0);
+  for (const size_t m : {500U, 1000U, 7000U, 7500U, 8000U}) {
+    hr.status[m] = kTriggerBit;
+  }
+  s[Channel::HR] = hr;
+  const Replay r = run(s, 10);
+  const chart::Panel panel = rate_panel(r, Channel::HR);
+  const std::vector<chart::Span> &silence = series_of(panel, "silence").spans;
+  ASSERT_EQ(silence.size(), 1U);
+  EXPECT_EQ(silence[0].from, 2);
+  EXPECT_EQ(silence[0].to, 14);
+  const std::vector<chart::Span> &stale = series_of(panel, "stale").spans;
+  ASSERT_EQ(stale.size(), 1U);
+  EXPECT_EQ(stale[0].from, 12);
+  EXPECT_EQ(stale[0].to, 14);
+
+  const chart::Panel rr_panel = rate_panel(small_replay(), Channel::RR);
+  const std::vector<chart::Span> &rr = series_of(rr_panel, "silence").spans;
+  ASSERT_EQ(rr.size(), 1U);
+  EXPECT_EQ(rr[0].from, 13);
+  EXPECT_EQ(rr[0].to, 30);
 }
 
 // After a channel's end its cells are empty; 0 stays "no rate yet".

@@ -15,8 +15,8 @@
 namespace chart {
 namespace {
 
-constexpr double kLeft = 70; // room for the y labels and the unit
-constexpr double kRight = 20;
+constexpr double kLeft = 70;  // room for the y labels and the unit
+constexpr double kRight = 32; // room for half of the last x label
 constexpr double kTitleY = 24;
 constexpr double kLegendTop = 38;
 constexpr double kLegendRow = 18;
@@ -130,10 +130,14 @@ Ticks x_ticks(const Figure &figure, Range r) {
 }
 
 std::string x_title(const Figure &figure, const Ticks &ticks) {
-  if (figure.x_axis == XAxis::time) {
-    return "time (" + ticks.format + ")";
+  if (figure.x_axis != XAxis::time) {
+    return figure.x_label;
   }
-  return figure.x_label;
+  if (ticks.format == "s") {
+    return "time (seconds)";
+  }
+  return ticks.format == "m:ss" ? "time (minutes:seconds)"
+                                : "time (hours:minutes)";
 }
 
 // ---- legend ---------------------------------------------------------------

@@ -82,6 +82,8 @@ std::string two_digits(int64_t n) {
 }
 
 // `seconds` (whole) as the format says; a leading '-' before the time.
+// Every label names the unit of its first field ("1:30 min", "0:10 h"),
+// so that ten minutes never reads as ten seconds.
 std::string time_label(double seconds, const std::string &format) {
   constexpr double kLongest = 1e15; // seconds, some 30 million years
   const auto whole = static_cast<int64_t>(
@@ -91,10 +93,11 @@ std::string time_label(double seconds, const std::string &format) {
     return sign + std::to_string(whole) + " s";
   }
   if (format == "m:ss") {
-    return sign + std::to_string(whole / 60) + ":" + two_digits(whole % 60);
+    return sign + std::to_string(whole / 60) + ":" + two_digits(whole % 60) +
+           " min";
   }
   return sign + std::to_string(whole / 3600) + ":" +
-         two_digits(whole / 60 % 60);
+         two_digits(whole / 60 % 60) + " h";
 }
 
 std::string time_format(double step) {

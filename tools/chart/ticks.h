@@ -3,9 +3,10 @@
 // Where an axis gets its ticks and what their labels say.  A time axis
 // steps by 1, 2 or 5 s, 10, 15 or 30 s, 1, 2, 5, 10, 15 or 30 min, 1, 2, 3,
 // 6 or 12 h, or whole days, the smallest of them that keeps the labels to
-// kMaxLabels; labels read "5 s" while the step is under 10 s, "m:ss" up to
-// a step of 5 min, and "h:mm" above.  A numeric axis steps by 1, 2 or 5
-// times a power of ten, with as many decimals as the step needs.
+// kMaxLabels; labels read "5 s" while the step is under 10 s, "m:ss min"
+// ("1:30 min") up to a step of 5 min, and "h:mm h" ("0:10 h") above.  A
+// numeric axis steps by 1, 2 or 5 times a power of ten, with as many
+// decimals as the step needs.
 #ifndef PHYSIORATE_CHART_TICKS_H
 #define PHYSIORATE_CHART_TICKS_H
 

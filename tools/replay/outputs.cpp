@@ -162,6 +162,7 @@ constexpr const char *kRateColor = "#111";
 constexpr const char *kMarkColor = "#1f77b4";
 constexpr const char *kResetColor = "#d62728";
 constexpr const char *kStaleColor = "#d0d0d0";
+constexpr const char *kSilenceColor = "#fbe2c0";
 
 // Row s holds the rate at the end of second s; it is drawn across that
 // second, [s - 1, s), so that a reset and the gap it opens line up, and the
@@ -198,6 +199,28 @@ std::vector<chart::Span> stale_spans(const std::vector<Row> &rows, size_t i) {
   return spans;
 }
 
+// Each stretch without trigger marks that lasts longer than the stale
+// limit, whole: from the mark or reset before it (or the start of the
+// stream) to the one after it, or to the end of the stream.  The stale
+// shading covers only its part past the limit, a sliver when a dropout
+// lasts just that long.
+std::vector<chart::Span> silences(const ChannelReplay &r, Channel c,
+                                  double stale_after) {
+  std::vector<double> news = r.marks;
+  news.insert(news.end(), r.resets.begin(), r.resets.end());
+  news.push_back(0);
+  std::ranges::sort(news);
+  news.push_back(static_cast<double>(r.samples) /
+                 static_cast<double>(info(c).samples_per_second));
+  std::vector<chart::Span> spans;
+  for (size_t k = 1; k < news.size(); ++k) {
+    if (news[k] - news[k - 1] > stale_after) {
+      spans.push_back({news[k - 1], news[k]});
+    }
+  }
+  return spans;
+}
+
 chart::Series classed(chart::Series series, const char *css_class) {
   series.css_class = css_class;
   return series;
@@ -213,9 +236,11 @@ chart::Panel rate_panel(const Replay &replay, Channel c) {
   panel.id = info(c).name;
   panel.subtitle = r.source;
   panel.y_label = "per minute";
+  std::ostringstream silence;
+  silence << "no trigger mark for more than " << replay.stale_after << " s";
   std::ostringstream stale;
-  stale << "stale: no trigger mark for more than " << replay.stale_after
-        << " s";
+  stale << "stale: shown more than " << replay.stale_after
+        << " s after the last mark or reset";
   panel.series = {
       classed(chart::Series::step("rate as displayed, updated once a second",
                                   held_rates(replay.rows, i), kRateColor),
@@ -223,6 +248,10 @@ chart::Panel rate_panel(const Replay &replay, Channel c) {
       classed(chart::Series::ticks("trigger mark", r.marks, kMarkColor),
               "marks"),
       classed(chart::Series::dashes("reset", r.resets, kResetColor), "reset"),
+      classed(chart::Series::shaded(silence.str(),
+                                    silences(r, c, replay.stale_after),
+                                    kSilenceColor),
+              "silence"),
       classed(chart::Series::shaded(stale.str(), stale_spans(replay.rows, i),
                                     kStaleColor),
               "stale")};

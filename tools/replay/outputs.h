@@ -31,7 +31,8 @@ struct ChartInfo {
 
 // One panel per replayed channel (HR, PR, RR) of the displayed rate over
 // time, held as steps, with trigger marks as ticks, resets as dashed lines,
-// stale stretches in grey, a legend of all of them, and `about` in the
+// each stretch without marks longer than the stale limit shaded whole, its
+// stale part in grey over it, a legend of all of them, and `about` in the
 // SVG's description.  Nothing is drawn where a channel has no rate yet or
 // its stream has ended.
 std::string svg(const Replay &replay, const ChartInfo &about);
