@@ -16,17 +16,20 @@
 #             whole suite, its packages (.tar.gz, .deb, SHA256SUMS), and
 #             the tests of the packages: contents, consumers built from
 #             each unpacked package, lintian
+#   python    the Python package: its native library, its pytest suite
+#             against physiorate-replay (Debian's /usr/bin/python3), its
+#             install with pip and its wheel
 #   aarch64   the library's suite cross-built for ARM64 Linux, run under
 #             qemu-aarch64 (the Windows DLLs, x64 and x86, are in default)
 # A workflow whose tools are missing here (clang, libFuzzer's runtime,
-# gcovr, dpkg-dev) is reported as skipped; any failure makes the exit
-# status non-zero.
+# gcovr, dpkg-dev, Debian's python3 with NumPy and pytest) is reported as
+# skipped; any failure makes the exit status non-zero.
 # Usage: scripts/check.sh [PRESET...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
-[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release aarch64)
+[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release python aarch64)
 
 missing_tools() {
   case "$1" in
@@ -37,6 +40,8 @@ missing_tools() {
         echo "clang++ with libFuzzer's runtime (Debian: clang, libclang-rt-14-dev)" ;;
     coverage) command -v gcovr >/dev/null || echo "gcovr" ;;
     release) command -v dpkg-shlibdeps >/dev/null || echo "dpkg-shlibdeps (Debian: dpkg-dev)" ;;
+    python) /usr/bin/python3 -c 'import numpy, pytest' 2>/dev/null ||
+      echo "Debian's /usr/bin/python3 with NumPy and pytest (Debian: python3-numpy, python3-pytest)" ;;
     aarch64) command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null ||
       echo "aarch64-linux-gnu-g++ and qemu-aarch64 (Debian: g++-aarch64-linux-gnu, qemu-user)" ;;
   esac

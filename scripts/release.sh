@@ -5,7 +5,8 @@
 # (build, tests, the Linux packages, then the package tests) and every
 # other workflow preset whose name begins with `release-` (the Windows
 # packages, where their presets exist), then gathers the packages into
-# build/dist/ with one SHA256SUMS over them all.  Each workflow's own
+# build/dist/ with the Python wheel (scripts/python-wheel.sh) and one
+# SHA256SUMS over them all.  Each workflow's own
 # package directory (build/PRESET/packages/) keeps its SHA256SUMS too.
 # Each such workflow configures the preset of its own name, whose build
 # directory is build/NAME (as the presets inheriting `base` have it), and
@@ -31,6 +32,9 @@ for workflow in "${workflows[@]}"; do
   [ -f "$packages/SHA256SUMS" ] || { echo "no $packages/SHA256SUMS after the $workflow workflow" >&2; exit 1; }
   find "$packages" -maxdepth 1 -type f ! -name SHA256SUMS -exec cp {} "$dist/" \;
 done
+# The Python package's wheel, over the release build's libraries.
+echo "==== python wheel"
+scripts/python-wheel.sh build/release "$dist"
 rm -f "$dist/SHA256SUMS"
 (cd "$dist" && sha256sum -- * >SHA256SUMS)
 echo "==== packages in $dist"

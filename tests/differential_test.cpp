@@ -15,19 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "common/seeded.h"
 #include "model/differential.h"
 
 namespace {
 
 using model::Decision;
-
-// splitmix64: a fixed seed gives the same programs everywhere.
-uint64_t next(uint64_t &state) {
-  uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
 
 struct Kind {
   Decision decision;
@@ -65,7 +58,8 @@ uint64_t sum(const model::Tally &tally) {
 
 TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
   constexpr uint64_t kDecisions = 1'500'000;
-  uint64_t state = 20261222;
+  // A fixed seed gives the same programs everywhere.
+  common::Seeded bits(20261222);
   model::Tally tally = {};
   uint64_t calls = 0;
   uint64_t operations = 0;
@@ -73,7 +67,7 @@ TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
   while (sum(tally) < kDecisions) {
     std::vector<uint8_t> program(2048);
     for (uint8_t &byte : program) {
-      byte = static_cast<uint8_t>(next(state));
+      byte = static_cast<uint8_t>(bits.next());
     }
     const model::Outcome outcome = model::run_differential(program);
     ASSERT_TRUE(outcome.agreed) << "program " << programs << ":\n"

@@ -5,29 +5,17 @@
 #ifndef PHYSIORATE_TESTS_SCREENED_H
 #define PHYSIORATE_TESTS_SCREENED_H
 
-#include <array>
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
+#include "common/verdicts.h"
 #include "estimators/verdict.h"
 
 namespace physiorate {
 
 inline void PrintTo(Verdict verdict, std::ostream *out) {
-  static constexpr std::array<const char *, 11> kNames = {
-      "reset",
-      "out_of_range",
-      "warm_up",
-      "median_gate_below",
-      "median_gate_above",
-      "accepted",
-      "no_window",
-      "zero_in_window",
-      "inconsistent_slow",
-      "inconsistent_fast",
-      "implausible_average"};
-  *out << kNames[static_cast<unsigned>(verdict)];
+  *out << common::verdict_name(verdict);
 }
 
 namespace test {

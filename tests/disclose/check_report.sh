@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The committed disclosure is what physiorate-disclose writes now, file for
 # file; and a second run into the same, now full, directory is refused
-# with exit status 2 and leaves it as it was.
+# with exit status 4 (an output error) and leaves it as it was.
 # Usage: check_report.sh PHYSIORATE_DISCLOSE DOCS_DISCLOSURE
 set -eu
 tool=$1
@@ -17,7 +17,7 @@ if ! diff -r "$work/out" "$committed"; then
 fi
 status=0
 "$tool" --seed 2 "$work/out" 2>"$work/message" || status=$?
-if [ "$status" -ne 2 ] || ! grep -q "not empty" "$work/message"; then
+if [ "$status" -ne 4 ] || ! grep -q "not empty" "$work/message"; then
   echo "a run into a full directory gave status $status:" >&2
   cat "$work/message" >&2
   exit 1

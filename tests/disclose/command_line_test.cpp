@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "disclose/command_line.h"
 
 namespace disclose {
 namespace {
 
 using Args = std::vector<std::string>;
+using common::UsageError;
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
   const std::vector<Args> refused = {
@@ -25,6 +27,10 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
       {"out", "--seed"},
       {"out", "--wfdb"},
       {"--fs", "360", "out"},
+      // An empty name is refused wherever it stands.
+      {"", "out"},
+      {"out", ""},
+      {"--wfdb", "", "out"},
   };
   for (const Args &args : refused) {
     std::string shown;

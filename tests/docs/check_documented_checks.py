@@ -55,7 +55,14 @@ CLAIMS = [
      [r"^windows_import_libraries_x64$", r"^windows_import_libraries_x86$",
       r"^windows_zip_x64$", r"^windows_zip_x86$",
       r"^windows_hosts_under_wine_x64$", r"^windows_hosts_under_wine_x86$"]),
-    ("default", "the tests of `physiorate-replay`", [r"^Replay\.", r"^Cli\."]),
+    ("default", "the README's host and the example consumer built against "
+     "the build tree", [r"^readme_host_from_build_tree$"]),
+    ("default", "the tests of the host layer (docs/architecture.md), "
+     "`physiorate-replay` and `physiorate-disclose`",
+     [r"^OutputFiles\.", r"^StagedDirectory\.", r"^Readers\.", r"^Replay\.",
+      r"^Cli\.", r"^Report\."]),
+    ("default", "the command-line table run against both tools",
+     [r"(^|/)Commands\."]),
     ("clang", "the same suite built with clang 14", [r"^Differential\."]),
     ("clang", "`clang-tidy` (`.clang-tidy`)", [r"^clang_tidy$"]),
     ("clang", "`cppcheck`", [r"^cppcheck$"]),
@@ -92,6 +99,8 @@ NAMED_ELSEWHERE = {
     "package_consumers": "release",
     "package_lintian": "release",
     "plain_build_without_googletest": "release",
+    "python_package": "python",
+    "python_install": "python",
 }
 
 COMMAND = re.compile(

@@ -295,7 +295,7 @@ TEST_P(ExitStatus, MessageAndStatusPerFailure) {
     error = std::current_exception();
   }
   std::ostringstream err;
-  EXPECT_EQ(report_failure(error, err), GetParam().status);
+  EXPECT_EQ(report_failure(error, err, "physiorate-replay"), GetParam().status);
   EXPECT_EQ(err.str(), GetParam().err);
 }
 

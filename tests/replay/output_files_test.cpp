@@ -2,7 +2,7 @@
 // Output files in the process: written whole at commit(), or not at all.
 // The command line's table of targets (cli_test.cpp) covers the kinds of
 // target; these cover the life of one set of outputs.
-#include "io/output_files.h"
+#include "io/safe_output.h"
 
 #include <gtest/gtest.h>
 

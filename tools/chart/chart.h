@@ -4,12 +4,15 @@
 // share one x axis, for the replay tool's trend chart and the disclosure
 // report's figures.
 //
+// clang-format off
 //   chart::Figure figure;
 //   figure.title = "Rates as displayed";
-//   figure.x_axis = chart::XAxis::time;       // seconds, labelled s, m:ss,
-//   h:mm chart::Panel &hr = figure.panels.emplace_back(); hr.title = "HR";
+//   figure.x_axis = chart::XAxis::time; // seconds: s, m:ss, h:mm labels
+//   chart::Panel &hr = figure.panels.emplace_back();
+//   hr.title = "HR";
 //   hr.series.push_back(chart::Series::step("rate", points, "#111"));
 //   std::string svg = chart::render(figure);
+// clang-format on
 //
 // A figure is plain data; render() is a pure function of it: the same
 // figure gives the same bytes, whatever the locale.  Every text (titles,

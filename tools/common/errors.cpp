@@ -6,37 +6,31 @@
 #include <string>
 
 namespace common {
-namespace {
 
-constexpr const char *kName = "physiorate-replay";
-
-int say(std::ostream &err, const std::string &message, int status) {
-  err << kName << ": " << message << "\n";
-  return status;
-}
-
-} // namespace
-
-int report_failure(const std::exception_ptr &error, std::ostream &err) {
+int report_failure(const std::exception_ptr &error, std::ostream &err,
+                   std::string_view program) {
+  const auto say = [&err, program](const std::string &message, int status) {
+    err << program << ": " << message << "\n";
+    return status;
+  };
   try {
     std::rethrow_exception(error);
   } catch (const UsageError &e) {
-    say(err, e.what(), kExitUsage);
-    err << "Try '" << kName << " --help' for more information.\n";
+    say(e.what(), kExitUsage);
+    err << "Try '" << program << " --help' for more information.\n";
     return kExitUsage;
   } catch (const InputError &e) {
-    return say(err, e.what(), kExitBadInput);
+    return say(e.what(), kExitBadInput);
   } catch (const OutputError &e) {
-    return say(err, e.what(), kExitOutput);
+    return say(e.what(), kExitOutput);
   } catch (const LibraryMismatch &e) {
-    return say(err, std::string("library mismatch: ") + e.what(),
-               kExitMismatch);
+    return say(std::string("library mismatch: ") + e.what(), kExitMismatch);
   } catch (const std::bad_alloc &) {
-    return say(err, "out of memory", kExitFault);
+    return say("out of memory", kExitFault);
   } catch (const std::exception &e) {
-    return say(err, std::string("internal fault: ") + e.what(), kExitFault);
+    return say(std::string("internal fault: ") + e.what(), kExitFault);
   } catch (...) {
-    return say(err, "internal fault", kExitFault);
+    return say("internal fault", kExitFault);
   }
 }
 

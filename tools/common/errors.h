@@ -12,10 +12,12 @@
 #include <exception>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 namespace common {
 
-// The exit status of each way a run ends; --help lists them.
+// The exit status of each way a run ends, the same for every program;
+// --help lists them.
 enum ExitStatus : int {
   kExitDone = 0,
   kExitBadInput = 1, // InputError
@@ -52,9 +54,11 @@ public:
   using std::logic_error::logic_error;
 };
 
-// Writes the message for the failure `error` to `err` and returns its exit
-// status; a usage error is followed by a pointer to --help.
-int report_failure(const std::exception_ptr &error, std::ostream &err);
+// Writes the message for the failure `error` to `err`, after the name of
+// `program`, and returns its exit status; a usage error is followed by a
+// pointer to --help.
+int report_failure(const std::exception_ptr &error, std::ostream &err,
+                   std::string_view program);
 
 } // namespace common
 

@@ -5,6 +5,8 @@
 namespace common {
 namespace {
 
+constexpr std::size_t kShownPath = 256;
+constexpr std::size_t kQuoted = 40;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7f;
 
@@ -40,6 +42,41 @@ std::string printable(std::string_view raw, std::size_t limit) {
     out += piece;
   }
   return out;
+}
+
+std::string quoted(std::string_view text) {
+  return "'" + printable(text, kQuoted) + "'";
+}
+
+std::string shown_path(std::string_view path) {
+  return printable(path, kShownPath);
+}
+
+std::string markdown_text(std::string_view text) {
+  constexpr std::string_view kPunctuation =
+      "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+  std::string out;
+  for (const char ch : text) {
+    if (kPunctuation.find(ch) != std::string_view::npos) {
+      out += '\\';
+    }
+    out += ch;
+  }
+  return out;
+}
+
+std::string markdown_code(std::string_view text) {
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (const char ch : text) {
+    run = ch == '`' ? run + 1 : 0;
+    longest = run > longest ? run : longest;
+  }
+  const std::string fence(longest + 1, '`');
+  // A space inside the fence keeps a backtick at either end apart from it.
+  const bool padded = text.starts_with('`') || text.ends_with('`');
+  const std::string pad = padded ? " " : "";
+  return fence + pad + std::string(text) + pad + fence;
 }
 
 } // namespace common

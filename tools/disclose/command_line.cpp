@@ -1,78 +1,80 @@
 // SPDX-License-Identifier: MIT
+// Reading of physiorate-disclose's command line, and its --help.
 #include "disclose/command_line.h"
 
-#include <charconv>
-#include <memory>
+#include <array>
 
 #include "chart/chart.h"
+#include "common/errors.h"
+#include "common/options.h"
+#include "common/printable.h"
 
 namespace disclose {
 
-const char *const kUsage =
-    "usage: physiorate-disclose [--seed N] [--wfdb FILE]... "
-    "[--wfdb-pulse FILE]... OUTDIR\n"
-    "\n"
-    "Runs the standard tests of a rate meter through the library and writes\n"
-    "OUTDIR/disclosure.md with its data as CSV and its figures as SVG.\n"
-    "OUTDIR must not exist or must be an empty directory; nothing else is\n"
-    "ever overwritten.\n"
-    "\n"
-    "  --seed N           seed of the jitter and the artefacts (default 1)\n"
-    "  --wfdb FILE        a WFDB annotation file whose beats drive HR\n"
-    "  --wfdb-pulse FILE  a WFDB annotation file whose pulses drive PR\n"
-    "                     (the record's .hea file must lie beside it)\n"
-    "  --help, --version\n"
-    "\n"
-    "Exit status: 0 written, 1 bad command line or input, 2 output not "
-    "written.\n";
+using common::UsageError;
 
 namespace {
 
-uint64_t parse_seed(const std::string &text) {
-  uint64_t seed = 0;
-  const char *end = std::to_address(text.end());
-  const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
-  if (text.empty() || ec != std::errc() || ptr != end) {
-    throw UsageError("--seed takes a whole number from 0 to 2^64-1, not '" +
-                     text + "'");
-  }
-  return seed;
-}
+// The column at which --help's descriptions begin.
+constexpr std::size_t kHelpColumn = 21;
+
+constexpr std::array kOptions = {
+    common::OptionSpec{"--seed", true},
+    common::OptionSpec{"--wfdb", true},
+    common::OptionSpec{"--wfdb-pulse", true},
+};
 
 } // namespace
 
+std::string usage() {
+  return std::string("usage: ") + kProgram +
+         " [--seed N] [--wfdb FILE]... [--wfdb-pulse FILE]... OUTDIR\n"
+         "\n"
+         "Runs the standard tests of a rate meter through the library and "
+         "writes\n"
+         "OUTDIR/disclosure.md with its data as CSV and its figures as SVG.\n"
+         "OUTDIR must not exist or must be an empty directory; nothing else "
+         "is\n"
+         "ever overwritten.\n"
+         "\n"
+         "  --seed N           seed of the jitter and the artefacts (default "
+         "1)\n"
+         "  --wfdb FILE        a WFDB annotation file whose beats drive HR\n"
+         "  --wfdb-pulse FILE  a WFDB annotation file whose pulses drive PR\n"
+         "                     (the record's .hea file must lie beside it)\n" +
+         common::help_and_version_lines(kHelpColumn) + "\n" +
+         common::exit_status_help("the report was written", false);
+}
+
 Command parse_command_line(const std::vector<std::string> &args) {
   Command command;
-  std::vector<std::string> shown = {"physiorate-disclose"};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string &arg = args[i];
-    auto value = [&]() -> const std::string & {
-      if (i + 1 >= args.size()) {
-        throw UsageError(arg + " needs a value");
+  const common::Arguments read = common::read_arguments(args, kOptions);
+  if (read.request == common::Arguments::Request::help) {
+    command.kind = Command::Kind::help;
+    return command;
+  }
+  if (read.request == common::Arguments::Request::version) {
+    command.kind = Command::Kind::version;
+    return command;
+  }
+  std::vector<std::string> shown = {kProgram};
+  for (const common::Argument &argument : read.items) {
+    const std::string option(argument.option);
+    if (option == "--seed") {
+      command.settings.seed = common::parse_seed(option, argument.value);
+      shown.insert(shown.end(), {option, argument.value});
+    } else if (option == "--wfdb" || option == "--wfdb-pulse") {
+      if (argument.value.empty()) {
+        throw UsageError(option + ": needs a file name");
       }
-      return args[++i];
-    };
-    if (arg == "--help") {
-      command.kind = Command::Kind::help;
-      return command;
-    }
-    if (arg == "--version") {
-      command.kind = Command::Kind::version;
-      return command;
-    }
-    if (arg == "--seed") {
-      command.settings.seed = parse_seed(value());
-      shown.insert(shown.end(), {"--seed", args[i]});
-    } else if (arg == "--wfdb" || arg == "--wfdb-pulse") {
-      const Channel channel = arg == "--wfdb" ? Channel::HR : Channel::PR;
-      command.settings.recordings.push_back({value(), channel});
-      shown.insert(shown.end(), {arg, args[i]});
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("unknown option '" + arg + "'");
+      const Channel channel = option == "--wfdb" ? Channel::HR : Channel::PR;
+      command.settings.recordings.push_back({argument.value, channel});
+      shown.insert(shown.end(), {option, common::shown_path(argument.value)});
     } else if (!command.output_directory.empty()) {
-      throw UsageError("one OUTDIR only, not also '" + arg + "'");
+      throw UsageError("one OUTDIR only, not also " +
+                       common::quoted(argument.value));
     } else {
-      command.output_directory = arg;
+      command.output_directory = argument.value;
     }
   }
   if (command.output_directory.empty()) {

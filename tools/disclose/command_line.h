@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The command line of physiorate-disclose.
+// The command line of physiorate-disclose: the seed, the recordings and
+// the output directory, read over the options every host program shares
+// (common/options.h).
+//
+// What it does not do: it opens no file; the recordings are read and the
+// directory is checked when the report is made and written.
 #ifndef PHYSIORATE_DISCLOSE_COMMAND_LINE_H
 #define PHYSIORATE_DISCLOSE_COMMAND_LINE_H
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,10 +15,7 @@
 
 namespace disclose {
 
-class UsageError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
+constexpr const char *kProgram = "physiorate-disclose";
 
 struct Command {
   enum class Kind { report, help, version } kind = Kind::report;
@@ -22,9 +23,10 @@ struct Command {
   Settings settings;
 };
 
-extern const char *const kUsage;
+// The --help text, with the exit statuses.
+std::string usage();
 
-// Throws UsageError on anything it does not understand.
+// Throws common::UsageError on anything it does not understand.
 Command parse_command_line(const std::vector<std::string> &args);
 
 } // namespace disclose

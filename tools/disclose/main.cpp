@@ -1,44 +1,51 @@
 // SPDX-License-Identifier: MIT
 // physiorate-disclose: the disclosure of the library's behaviour as a rate
 // meter, generated from the built library.
-#include <exception>
-#include <iostream>
-#include <iterator>
-#include <span>
+//
+// The report is made whole in memory, then written into a staged directory
+// that takes the output directory's place only once every file is on disk
+// (io/safe_output.h).  Each way a run can fail has its own exit status
+// (common/errors.h), listed by --help.
+//
+// What it does not do: it changes nothing in the library and reads nothing
+// of it but what its exported functions answer and its constants.
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "common/errors.h"
+#include "common/options.h"
+#include "common/printable.h"
 #include "disclose/command_line.h"
-#include "disclose/output_directory.h"
-#include "physiorate.h"
+#include "io/program.h"
+#include "io/safe_output.h"
+
+namespace {
+
+int disclose_main(const std::vector<std::string> &args, std::ostream &out) {
+  using namespace disclose;
+  const Command command = parse_command_line(args);
+  if (command.kind == Command::Kind::help) {
+    out << usage();
+    return common::kExitDone;
+  }
+  if (command.kind == Command::Kind::version) {
+    out << common::version_line(kProgram);
+    return common::kExitDone;
+  }
+  // Checked before the report is made, so that a refused target costs
+  // nothing.
+  io::OutputDirectory output(command.output_directory);
+  for (const auto &[name, content] : disclosure(command.settings)) {
+    output.write(name, content);
+  }
+  output.commit();
+  out << "wrote " << common::shown_path(command.output_directory) << "\n";
+  return common::kExitDone;
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
-  using namespace disclose;
-  try {
-    const std::span<char *> given(argv, static_cast<size_t>(argc));
-    const Command command = parse_command_line(
-        std::vector<std::string>(std::next(given.begin()), given.end()));
-    if (command.kind == Command::Kind::help) {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (command.kind == Command::Kind::version) {
-      std::cout << "physiorate-disclose " << PHYSIORATE_VERSION_STRING << "\n";
-      return 0;
-    }
-    write_directory(command.output_directory, disclosure(command.settings));
-    return 0;
-  } catch (const UsageError &e) {
-    std::cerr << "physiorate-disclose: " << e.what()
-              << "\ntry physiorate-disclose --help\n";
-    return 1;
-  } catch (const common::InputError &e) {
-    std::cerr << "physiorate-disclose: " << e.what() << "\n";
-    return 1;
-  } catch (const OutputError &e) {
-    std::cerr << "physiorate-disclose: " << e.what() << "\n";
-    return 2;
-  } catch (const std::exception &e) {
-    std::cerr << "physiorate-disclose: " << e.what() << "\n";
-    return 2;
-  }
+  return io::run_program(argc, argv, disclose::kProgram, disclose_main);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/errors.h"
+#include "common/printable.h"
 #include "recordings/readers.h"
 
 namespace disclose {
@@ -44,7 +45,8 @@ std::vector<uint16_t> all_samples(const recordings::Stream &stream) {
 
 RecordingRow compare_recording(const Recording &recording) {
   if (!std::ifstream(recording.path)) {
-    throw common::InputError(recording.path + ": cannot open the file");
+    throw common::InputError(common::shown_path(recording.path) +
+                             ": cannot open the file");
   }
   const std::vector<uint16_t> words =
       all_samples(recordings::read_wfdb_annotations(

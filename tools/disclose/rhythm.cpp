@@ -5,14 +5,6 @@
 
 namespace disclose {
 
-uint64_t Rng::next() {
-  state_ += 0x9E3779B97F4A7C15ULL;
-  uint64_t z = state_;
-  z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31U);
-}
-
 int64_t Rng::within(int64_t bound) {
   const auto span = static_cast<uint64_t>(2 * bound + 1);
   return static_cast<int64_t>(next() % span) - bound;

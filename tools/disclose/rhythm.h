@@ -4,9 +4,9 @@
 // disturbances laid on them (jitter, spurious and missed marks).
 //
 // Times are integers so that every run is exact and the same on every
-// platform; the pseudo-random numbers come from a generator written out
-// here for the same reason (the standard distributions may differ between
-// library implementations).
+// platform; the pseudo-random numbers come from a fully specified
+// generator for the same reason (the standard distributions may differ
+// between library implementations).
 //
 // What it does not do: it knows nothing of samples or channels; placing
 // the marks on a channel's samples is the host's (host.h).
@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "common/seeded.h"
 
 namespace disclose {
 
@@ -28,18 +30,18 @@ constexpr Micros kMicrosPerMinute = 60 * kMicrosPerSecond;
 // the first mark never falls on the reset sample.
 constexpr Micros kFirstBeat = kMicrosPerSecond / 2;
 
-// splitmix64: small, fast and fully specified.
+// The seeded generator of every tool (common/seeded.h).
 class Rng {
 public:
-  explicit Rng(uint64_t seed) : state_(seed) {}
-  uint64_t next();
+  explicit Rng(uint64_t seed) : bits_(seed) {}
+  uint64_t next() { return bits_.next(); }
   // A whole number from -bound to +bound, both included.
   int64_t within(int64_t bound);
   // True with a chance of `percent` in 100.
   bool chance(unsigned percent);
 
 private:
-  uint64_t state_;
+  common::Seeded bits_;
 };
 
 // The interval of a rate per minute, in microseconds, to the nearest.

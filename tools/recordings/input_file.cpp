@@ -10,21 +10,24 @@
 #include <ios>
 
 #include "common/errors.h"
+#include "common/printable.h"
 
 namespace recordings {
 
 using common::InputError;
+using common::shown_path;
 
 std::unique_ptr<std::istream> open_input(const std::string &path) {
   // A directory opens for reading on some systems and fails only at the
   // first read; it is refused by name before that.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    throw InputError(path + ": is a directory, not a file");
+    throw InputError(shown_path(path) + ": is a directory, not a file");
   }
   auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
   if (!*in) {
-    throw InputError(path + ": cannot open: " + std::strerror(errno));
+    throw InputError(shown_path(path) +
+                     ": cannot open: " + std::strerror(errno));
   }
   return in;
 }
@@ -45,13 +48,13 @@ std::vector<uint8_t> read_bytes(const std::string &path, std::size_t limit) {
       in->setstate(std::ios::badbit);
     }
     if (in->bad()) {
-      throw InputError(path + ": read error");
+      throw InputError(shown_path(path) + ": read error");
     }
     bytes.resize(had + static_cast<std::size_t>(in->gcount()));
   }
   if (bytes.size() > limit) {
-    throw InputError(path + ": larger than " + std::to_string(limit) +
-                     " bytes");
+    throw InputError(shown_path(path) + ": larger than " +
+                     std::to_string(limit) + " bytes");
   }
   bytes.shrink_to_fit();
   return bytes;

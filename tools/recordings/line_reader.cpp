@@ -13,25 +13,20 @@
 namespace recordings {
 
 using common::InputError;
-using common::printable;
+using common::shown_path;
 
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
-constexpr std::size_t kQuotedLength = 40;
 
 } // namespace
-
-std::string quoted_input(std::string_view text) {
-  return "'" + printable(text, kQuotedLength) + "'";
-}
 
 LineReader::LineReader(std::istream &in, std::string name)
     : in_(in), name_(std::move(name)), buffer_(kBlock + kLongestLine + 1) {}
 
 void LineReader::fail(const std::string &what) const {
-  throw InputError(name_ + ":" + std::to_string(number_) + ": " + what + ": " +
-                   quoted_input(line_));
+  throw InputError(shown_path(name_) + ":" + std::to_string(number_) + ": " +
+                   what + ": " + common::quoted(line_));
 }
 
 // One line without its LF; the last line may lack one.
@@ -44,14 +39,14 @@ bool LineReader::next_raw(std::string_view &line) {
       begin_ += length + 1;
       if (length > kLongestLine) {
         ++number_;
-        throw InputError(name_ + ":" + std::to_string(number_) +
+        throw InputError(shown_path(name_) + ":" + std::to_string(number_) +
                          ": line longer than " + std::to_string(kLongestLine) +
                          " bytes");
       }
       return true;
     }
     if (unread.size() > kLongestLine) {
-      throw InputError(name_ + ":" + std::to_string(number_ + 1) +
+      throw InputError(shown_path(name_) + ":" + std::to_string(number_ + 1) +
                        ": line longer than " + std::to_string(kLongestLine) +
                        " bytes");
     }
@@ -82,7 +77,7 @@ bool LineReader::refill() {
     in_.setstate(std::ios::badbit);
   }
   if (in_.bad()) {
-    throw InputError(name_ + ": read error");
+    throw InputError(shown_path(name_) + ": read error");
   }
   const auto got = static_cast<std::size_t>(in_.gcount());
   end_ += got;

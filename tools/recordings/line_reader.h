@@ -19,9 +19,6 @@
 
 namespace recordings {
 
-// Input text as a message quotes it: escaped and cut short.
-std::string quoted_input(std::string_view text);
-
 class LineReader {
 public:
   // The longest line accepted, its end excluded: far beyond any value the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/printable.h"
 #include "recordings/input_file.h"
 #include "recordings/line_reader.h"
 #include "recordings/mit_annotations.h"
@@ -24,6 +25,7 @@ using common::info;
 using common::InputError;
 using common::kResetBit;
 using common::kTriggerBit;
+using common::shown_path;
 
 namespace {
 
@@ -121,7 +123,7 @@ public:
         tail_(kTailSeconds * info(channel).samples_per_second) {
     next_ = marks_->next();
     if (!next_) {
-      throw InputError(name + ": " + none);
+      throw InputError(shown_path(name) + ": " + none);
     }
   }
 
@@ -194,7 +196,7 @@ public:
       : TextInput(std::move(in), name), limit_(samples_in_longest(channel)) {
     first_ = next();
     if (!first_) {
-      throw InputError(name + ": no status words");
+      throw InputError(shown_path(name) + ": no status words");
     }
   }
 
@@ -372,7 +374,7 @@ int64_t latest_sample(double fs) {
 std::string header_beside(const std::string &path) {
   const std::optional<std::string> header = wfdb_header_beside(path);
   if (!header) {
-    throw InputError(path + ": no sampling frequency: give --fs");
+    throw InputError(shown_path(path) + ": no sampling frequency: give --fs");
   }
   return *header;
 }
@@ -380,7 +382,7 @@ std::string header_beside(const std::string &path) {
 Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
                  Route route = Route::FrontEnd) {
   Stream stream;
-  stream.source = path;
+  stream.source = shown_path(path);
   stream.reader = std::move(source);
   stream.route = route;
   return stream;
@@ -392,7 +394,7 @@ double parse_frequency(const std::string &text, const std::string &what) {
   double fs = 0;
   if (!parse_whole(text, fs) || !(fs > 0) || !std::isfinite(fs)) {
     throw InputError(what + ": sample rate must be a positive number, not " +
-                     quoted_input(text));
+                     common::quoted(text));
   }
   return fs;
 }
@@ -426,8 +428,8 @@ wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
   try {
     times = decode_mit_beats(bytes, latest_sample(fs));
   } catch (const AnnotationFault &fault) {
-    throw InputError(name + ": byte " + std::to_string(fault.offset()) + ": " +
-                     fault.what());
+    throw InputError(shown_path(name) + ": byte " +
+                     std::to_string(fault.offset()) + ": " + fault.what());
   }
   return std::make_unique<MarkStream>(
       std::make_unique<BeatTimes>(std::move(times), fs, channel), channel, name,
@@ -454,7 +456,7 @@ double wfdb_frequency_from(std::istream &in, const std::string &name) {
   LineReader lines(in, name);
   std::string_view text;
   if (!lines.next(text)) {
-    throw InputError(name + ": no record line");
+    throw InputError(shown_path(name) + ": no record line");
   }
   // record[/segments] signals [frequency[/counter][(base)] ...]
   std::istringstream fields{std::string(text)};
@@ -466,7 +468,8 @@ double wfdb_frequency_from(std::istream &in, const std::string &name) {
     lines.fail("no sampling frequency in the record line");
   }
   return parse_frequency(frequency.substr(0, frequency.find_first_of("/(")),
-                         name + ":" + std::to_string(lines.number()));
+                         shown_path(name) + ":" +
+                             std::to_string(lines.number()));
 }
 
 std::optional<std::string> wfdb_header_beside(const std::string &path) {
@@ -489,8 +492,9 @@ Stream read_wfdb_annotations(const std::string &path, Channel channel,
     const std::string header = header_beside(path);
     std::error_code ignored;
     if (!std::filesystem::exists(header, ignored)) {
-      throw InputError(path + ": no sampling frequency: give --fs, or put " +
-                       header + " beside it");
+      throw InputError(shown_path(path) +
+                       ": no sampling frequency: give --fs, or put " + header +
+                       " beside it");
     }
     fs = read_wfdb_frequency(header);
   }

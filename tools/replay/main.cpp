@@ -6,7 +6,7 @@
 // It prints a summary table, and writes on request a per-second CSV and an
 // SVG trend chart.  Its outputs are checked and opened before any input is
 // read, and files are renamed into place only once everything is written
-// (see io/output_files.h).  Each way a run can fail has its own exit
+// (see io/safe_output.h).  Each way a run can fail has its own exit
 // status (common/errors.h), listed by --help.
 //
 // What it does not do: it detects no beats or breaths in a signal (its
@@ -24,15 +24,13 @@
 
 #include "common/errors.h"
 #include "common/printable.h"
-#include "io/descriptor_stream.h"
-#include "io/output_files.h"
+#include "io/program.h"
+#include "io/safe_output.h"
 #include "replay/options.h"
 #include "replay/outputs.h"
 #include "replay/replay.h"
 
 namespace {
-
-constexpr size_t kShownPath = 256;
 
 void write_outputs(io::OutputFiles &files, const replay::Replay &result,
                    const std::vector<std::string> &args) {
@@ -57,7 +55,7 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   const replay::Replay result =
       replay::run(session, options.stale_after, files.find("--events"));
   for (const std::string &warning : result.warnings) {
-    std::cerr << "physiorate-replay: warning: " << warning << "\n";
+    std::cerr << replay::kProgram << ": warning: " << warning << "\n";
   }
   write_outputs(files, result, args);
   files.commit();
@@ -66,7 +64,7 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   replay::print_table(report, session, result);
   for (const io::OutputTarget &target : targets) {
     if (target.path != "-") {
-      report << "wrote " << common::printable(target.path, kShownPath) << "\n";
+      report << "wrote " << common::shown_path(target.path) << "\n";
     }
   }
   return common::kExitDone;
@@ -75,20 +73,5 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
 } // namespace
 
 int main(int argc, char **argv) {
-  // Standard output through a stream that keeps its write error, flushed
-  // here and not at exit, so that a full disk or a closed pipe is reported
-  // and not lost.
-  io::DescriptorStream out(STDOUT_FILENO);
-  try {
-    const std::span<char *> given(argv, static_cast<size_t>(argc));
-    const int status = replay_main(
-        std::vector<std::string>(std::next(given.begin()), given.end()), out);
-    if (const int error = out.finish(); error != 0) {
-      throw common::OutputError(std::string("standard output: cannot write: ") +
-                                std::strerror(error));
-    }
-    return status;
-  } catch (...) {
-    return common::report_failure(std::current_exception(), std::cerr);
-  }
+  return io::run_program(argc, argv, replay::kProgram, replay_main);
 }

@@ -11,22 +11,22 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "common/options.h"
 #include "common/printable.h"
-#include "physiorate.h"
 #include "recordings/readers.h"
 #include "replay/simulation.h"
 
 namespace replay {
 
+using common::Argument;
+using common::Arguments;
 using common::channel_named;
+using common::exit_status_help;
+using common::help_and_version_lines;
 using common::InputError;
-using common::kExitBadInput;
-using common::kExitDone;
-using common::kExitFault;
-using common::kExitMismatch;
-using common::kExitOutput;
-using common::kExitUsage;
-using common::printable;
+using common::OptionSpec;
+using common::parse_seed;
+using common::read_arguments;
 using common::UsageError;
 using io::OutputTarget;
 using recordings::parse_frequency;
@@ -38,12 +38,8 @@ using recordings::wfdb_header_beside;
 
 namespace {
 
-// Argument text quoted in a message: escaped and cut short.
-constexpr size_t kQuoted = 40;
-
-std::string quoted(const std::string &text) {
-  return "'" + printable(text, kQuoted) + "'";
-}
+// The column at which --help's descriptions begin.
+constexpr std::size_t kHelpColumn = 25;
 
 // The command line as it is read: the options so far and the open
 // --channel group.
@@ -55,7 +51,6 @@ struct Parse {
   std::optional<double> group_fs;
   std::string group_name; // as given
   std::array<bool, 3> named = {};
-  bool done = false; // --help or --version: the rest is not read
 };
 
 void close_group(Parse &p) {
@@ -80,15 +75,8 @@ void close_group(Parse &p) {
   p.group_fs.reset();
 }
 
-void set_seed(Parse &p, std::string_view /*option*/, const std::string &text) {
-  uint64_t value = 0;
-  const char *end = std::to_address(text.end());
-  const auto r = std::from_chars(text.data(), end, value);
-  if (text.empty() || r.ec != std::errc() || r.ptr != end) {
-    throw UsageError("--seed: not a whole number from 0 to 2^64 - 1: " +
-                     quoted(text));
-  }
-  p.options.seed = value;
+void set_seed(Parse &p, std::string_view option, const std::string &text) {
+  p.options.seed = parse_seed(option, text);
   p.seeded = true;
 }
 
@@ -99,7 +87,8 @@ void set_stale_after(Parse &p, std::string_view /*option*/,
   const auto r = std::from_chars(text.data(), end, value);
   if (text.empty() || r.ec != std::errc() || r.ptr != end ||
       !std::isfinite(value) || value < 0) {
-    throw UsageError("--stale-after: not a number of seconds: " + quoted(text));
+    throw UsageError("--stale-after: not a number of seconds: " +
+                     common::quoted(text));
   }
   p.options.stale_after = value;
 }
@@ -112,17 +101,17 @@ void set_fs(Parse &p, std::string_view /*option*/, const std::string &text) {
     p.group_fs = parse_frequency(text, "--fs");
   } catch (const InputError &) {
     throw UsageError("--fs: sample rate must be a positive number, not " +
-                     quoted(text));
+                     common::quoted(text));
   }
 }
 
 void open_channel(Parse &p, std::string_view /*option*/,
                   const std::string &name) {
   close_group(p);
-  p.group_name = printable(name, kQuoted);
+  p.group_name = name;
   p.channel = channel_named(name);
   if (!p.channel) {
-    throw UsageError("--channel: unknown channel " + quoted(name) +
+    throw UsageError("--channel: unknown channel " + common::quoted(name) +
                      ": give hr, pr or rr");
   }
   bool &seen = p.named[static_cast<size_t>(*p.channel)];
@@ -142,6 +131,9 @@ void set_input(Parse &p, std::string_view name, const std::string &path) {
     throw UsageError(option + ": --channel " + p.group_name +
                      " has an input already");
   }
+  if (path.empty()) {
+    throw UsageError(option + ": needs a file name");
+  }
   p.group = ChannelInput{*p.channel, kind, path, std::nullopt};
 }
 
@@ -155,85 +147,58 @@ void set_output(Parse &p, std::string_view option, const std::string &value) {
   p.options.*path = value;
 }
 
-void ask_help(Parse &p, std::string_view /*option*/,
-              const std::string & /*value*/) {
-  p.options.help = true;
-  p.done = true;
-}
-
-void ask_version(Parse &p, std::string_view /*option*/,
-                 const std::string & /*value*/) {
-  p.options.version = true;
-  p.done = true;
-}
-
 struct OptionRule {
-  std::string_view name;
-  bool takes_value;
-  void (*apply)(Parse &, std::string_view option, const std::string &value);
+  OptionSpec spec;
+  void (*apply)(Parse &, std::string_view option,
+                const std::string &value) = nullptr;
 };
 
 constexpr std::array kRules = {
-    OptionRule{"--seed", true, set_seed},
-    OptionRule{"--stale-after", true, set_stale_after},
-    OptionRule{"--csv", true, set_output<&Options::csv_path>},
-    OptionRule{"--svg", true, set_output<&Options::svg_path>},
-    OptionRule{"--events", true, set_output<&Options::events_path>},
-    OptionRule{"--channel", true, open_channel},
-    OptionRule{"--status", true, set_input<InputKind::StatusWords>},
-    OptionRule{"--times", true, set_input<InputKind::TriggerTimes>},
-    OptionRule{"--wfdb", true, set_input<InputKind::Wfdb>},
-    OptionRule{"--intervals", true, set_input<InputKind::Intervals>},
-    OptionRule{"--fs", true, set_fs},
-    OptionRule{"--help", false, ask_help},
-    OptionRule{"-h", false, ask_help},
-    OptionRule{"--version", false, ask_version},
+    OptionRule{{"--seed", true}, set_seed},
+    OptionRule{{"--stale-after", true}, set_stale_after},
+    OptionRule{{"--csv", true}, set_output<&Options::csv_path>},
+    OptionRule{{"--svg", true}, set_output<&Options::svg_path>},
+    OptionRule{{"--events", true}, set_output<&Options::events_path>},
+    OptionRule{{"--channel", true}, open_channel},
+    OptionRule{{"--status", true}, set_input<InputKind::StatusWords>},
+    OptionRule{{"--times", true}, set_input<InputKind::TriggerTimes>},
+    OptionRule{{"--wfdb", true}, set_input<InputKind::Wfdb>},
+    OptionRule{{"--intervals", true}, set_input<InputKind::Intervals>},
+    OptionRule{{"--fs", true}, set_fs},
 };
 
-const OptionRule &rule_for(std::string_view name, const std::string &arg) {
-  for (const OptionRule &rule : kRules) {
-    if (rule.name == name) {
-      return rule;
-    }
+constexpr std::array<OptionSpec, kRules.size()> kSpecs = [] {
+  std::array<OptionSpec, kRules.size()> specs{};
+  for (std::size_t k = 0; k < kRules.size(); ++k) {
+    specs.at(k) = kRules.at(k).spec;
   }
-  throw UsageError("unknown argument " + quoted(arg));
-}
+  return specs;
+}();
 
-// Reads the option at args[k] and its value; returns the index of the
-// last argument it used.
-size_t apply_option(Parse &p, const std::vector<std::string> &args, size_t k) {
-  const std::string &arg = args[k];
-  const size_t equals =
-      arg.starts_with("--") ? arg.find('=') : std::string::npos;
-  const std::string_view name = std::string_view(arg).substr(0, equals);
-  const OptionRule &rule = rule_for(name, arg);
-  if (equals != std::string::npos) {
-    if (!rule.takes_value) {
-      throw UsageError(std::string(name) + ": takes no value");
+void apply(Parse &p, const Argument &argument) {
+  if (argument.option.empty()) {
+    throw UsageError("unknown argument " + common::quoted(argument.value));
+  }
+  for (const OptionRule &rule : kRules) {
+    if (rule.spec.name == argument.option) {
+      rule.apply(p, argument.option, argument.value);
+      return;
     }
-    rule.apply(p, name, arg.substr(equals + 1));
-    return k;
   }
-  if (!rule.takes_value) {
-    rule.apply(p, name, {});
-    return k;
-  }
-  if (k + 1 >= args.size()) {
-    throw UsageError(arg + ": needs a value");
-  }
-  rule.apply(p, name, args[k + 1]);
-  return k + 1;
 }
 
 } // namespace
 
 Options parse_options(const std::vector<std::string> &args) {
   Parse p;
-  for (size_t k = 0; k < args.size() && !p.done; ++k) {
-    k = apply_option(p, args, k);
-  }
-  if (p.done) {
+  const Arguments read = read_arguments(args, kSpecs);
+  if (read.request != Arguments::Request::run) {
+    p.options.help = read.request == Arguments::Request::help;
+    p.options.version = read.request == Arguments::Request::version;
     return p.options;
+  }
+  for (const Argument &argument : read.items) {
+    apply(p, argument);
   }
   close_group(p);
   if (p.seeded && !p.options.inputs.empty()) {
@@ -297,7 +262,8 @@ Session load_session(const Options &options) {
 
 std::string usage() {
   std::ostringstream out;
-  out << "usage: physiorate-replay [OPTION]... "
+  out << "usage: " << kProgram
+      << " [OPTION]... "
          "[--channel hr|pr|rr INPUT [--fs HZ]]...\n"
          "Replays a recorded or simulated monitoring session through the "
          "rate library\nas a monitoring host drives it, and prints what the "
@@ -324,31 +290,16 @@ std::string usage() {
          "beside it\n"
          "    --intervals FILE     intervals in samples, one a line\n"
          "  --fs HZ                sample rate of --times or --wfdb\n"
-         "  -h, --help             show this help and exit\n"
-         "  --version              show the version and exit\n\n"
-         "Without --channel, a simulated five-minute session is replayed.\n"
+      << help_and_version_lines(kHelpColumn)
+      << "\nWithout --channel, a simulated five-minute session is replayed.\n"
          "FILE '-' is standard output; the table then goes to standard "
          "error.  Files\nare written whole once every input has been read, "
          "or not at all.\n\n"
-         "Exit status:\n"
-      << "  " << kExitDone
-      << "  the session was replayed and every output written\n"
-      << "  " << kExitBadInput
-      << "  bad input: a file that cannot be read or replayed\n"
-      << "  " << kExitUsage
-      << "  usage error: a wrong command line, or an output that is an "
-         "input\n"
-      << "  " << kExitMismatch
-      << "  the library and the tool's shadow of it disagree\n"
-      << "  " << kExitOutput << "  an output could not be written\n"
-      << "  " << kExitFault
-      << "  any other fault (out of memory, an internal error)\n";
+      << exit_status_help("the session was replayed and every output written",
+                          true);
   return out.str();
 }
 
-std::string version_line() {
-  return std::string("physiorate-replay (physiorate) ") +
-         PHYSIORATE_VERSION_STRING + "\n";
-}
+std::string version_line() { return common::version_line(kProgram); }
 
 } // namespace replay

@@ -20,10 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "io/output_files.h"
+#include "io/safe_output.h"
 #include "replay/session.h"
 
 namespace replay {
+
+constexpr const char *kProgram = "physiorate-replay";
 
 enum class InputKind { StatusWords, TriggerTimes, Wfdb, Intervals };
 

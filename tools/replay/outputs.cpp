@@ -7,7 +7,9 @@
 #include <iomanip>
 #include <sstream>
 
+#include "common/printable.h"
 #include "physiorate.h"
+#include "replay/options.h"
 
 namespace replay {
 
@@ -275,9 +277,9 @@ std::string svg(const Replay &replay, const ChartInfo &about) {
 }
 
 ChartInfo chart_info(const std::vector<std::string> &args) {
-  std::vector<std::string> words = {"physiorate-replay"};
+  std::vector<std::string> words = {kProgram};
   words.insert(words.end(), args.begin(), args.end());
-  return {std::string("physiorate-replay ") + PHYSIORATE_VERSION_STRING,
+  return {std::string(kProgram) + " " + PHYSIORATE_VERSION_STRING,
           chart::shell_command(words)};
 }
 

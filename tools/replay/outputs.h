@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the replay host writes: the summary table, the per-second CSV and
-// the SVG trend chart, as text; io/output_files.h writes them.
+// the SVG trend chart, as text; io/safe_output.h writes them.
 #ifndef PHYSIORATE_REPLAY_OUTPUTS_H
 #define PHYSIORATE_REPLAY_OUTPUTS_H
 

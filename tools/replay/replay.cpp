@@ -21,6 +21,7 @@ using common::kChannels;
 using common::kResetBit;
 using common::kTriggerBit;
 using common::LibraryMismatch;
+using common::verdict_name;
 using recordings::Route;
 using recordings::SampleSource;
 
@@ -31,6 +32,12 @@ constexpr std::size_t kBlock = 4096;      // samples read from a reader at once
 // A front end hands a longer gap over as this, which every estimator
 // throws out.
 constexpr uint64_t kLongestInterval = 65535;
+
+// The interval a host hands over for a gap of `samples`: the gap itself,
+// or kLongestInterval for a longer one, as the front ends do.
+uint16_t handed_interval(uint64_t samples) {
+  return static_cast<uint16_t>(std::min(samples, kLongestInterval));
+}
 
 // A stream's samples as the loop takes them: from memory, or a block at a
 // time from its reader.
@@ -207,8 +214,7 @@ private:
       log(l, index, std::nullopt, "arming");
       return;
     }
-    const auto handed =
-        static_cast<uint16_t>(std::min<uint64_t>(gap, kLongestInterval));
+    const uint16_t handed = handed_interval(gap);
     const Verdict verdict = shadows_.last_verdict(l.channel);
     const bool long_gap = handed == kLongestInterval && rejects(verdict);
     log(l, index, handed, long_gap ? "long_gap_held" : verdict_name(verdict));
@@ -225,7 +231,7 @@ private:
   // the estimator's answer as the front end would.
   void interval(Live &l, uint64_t index) {
     if (l.armed) {
-      const auto samples = static_cast<uint16_t>(index - l.last_mark_sample);
+      const uint16_t samples = handed_interval(index - l.last_mark_sample);
       const int32_t rate = estimator(l.channel, samples, 0);
       if (shadows_.keeps_every_answer(l.channel) || rate > 0) {
         l.held = rate;

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "boundary/channel_types.h"
+#include "common/verdicts.h"
 #include "estimators/verdict.h"
 #include "frontend/rate_estimator.h"
 #include "replay/session.h"
@@ -50,35 +51,6 @@ constexpr bool rejects(Verdict verdict) {
     break;
   }
   return true;
-}
-
-// The verdict as the event log names it.
-constexpr std::string_view verdict_name(Verdict verdict) {
-  switch (verdict) {
-  case Verdict::reset:
-    return "reset";
-  case Verdict::out_of_range:
-    return "out_of_range";
-  case Verdict::warm_up:
-    return "warm_up";
-  case Verdict::median_gate_below:
-    return "median_gate_below";
-  case Verdict::median_gate_above:
-    return "median_gate_above";
-  case Verdict::accepted:
-    return "accepted";
-  case Verdict::no_window:
-    return "no_window";
-  case Verdict::zero_in_window:
-    return "zero_in_window";
-  case Verdict::inconsistent_slow:
-    return "inconsistent_slow";
-  case Verdict::inconsistent_fast:
-    return "inconsistent_fast";
-  case Verdict::implausible_average:
-    break;
-  }
-  return "implausible_average";
 }
 
 // An estimator that also records what it decided.  `calls` tells the host

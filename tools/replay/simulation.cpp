@@ -12,6 +12,8 @@
 #include <numbers>
 #include <vector>
 
+#include "common/seeded.h"
+
 namespace replay {
 
 using common::info;
@@ -27,18 +29,14 @@ constexpr double kBreathVariation = 0.03;
 
 class Random {
 public:
-  explicit Random(uint64_t seed) : state_(seed) {}
+  explicit Random(uint64_t seed) : bits_(seed) {}
   // Uniform in [-1, 1).
   double symmetric() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) / 4503599627370496.0 - 1.0;
+    return static_cast<double>(bits_.next() >> 11) / 4503599627370496.0 - 1.0;
   }
 
 private:
-  uint64_t state_;
+  common::Seeded bits_;
 };
 
 double heart_rate(double t) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Quoting input text in messages: nothing a terminal acts on gets through,
-// and a long text is cut.
+// Quoting input text and names in messages and outputs: nothing a
+// terminal acts on gets through, a long text is cut, and a name in
+// markdown renders as the messages show it.
 #include "common/printable.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace replay {
-
-using common::printable;
-
+namespace common {
 namespace {
 
 struct Quote {
@@ -58,5 +56,47 @@ TEST(Printable, LongLineCutShort) {
   EXPECT_EQ(printable(line, 8), "zzzzzzzz...");
 }
 
+struct Markdown {
+  const char *name;
+  std::string text;
+  std::string markdown;
+};
+
+class MarkdownText : public testing::TestWithParam<Markdown> {};
+
+TEST_P(MarkdownText, EveryPunctuationEscaped) {
+  EXPECT_EQ(markdown_text(GetParam().text), GetParam().markdown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, MarkdownText,
+    testing::Values(Markdown{"Plain", "record100", "record100"},
+                    Markdown{"TableAndEmphasis", "a|b*c_d", "a\\|b\\*c\\_d"},
+                    Markdown{"LinkAndHtml", "[x](y)<b>",
+                             "\\[x\\]\\(y\\)\\<b\\>"},
+                    // The escape of a shown name stays visible.
+                    Markdown{"ShownEscape", "e\\x1b", "e\\\\x1b"}),
+    [](const auto &param_info) { return std::string(param_info.param.name); });
+
+class MarkdownCode : public testing::TestWithParam<Markdown> {};
+
+TEST_P(MarkdownCode, FenceOutlastsEveryBacktickRun) {
+  EXPECT_EQ(markdown_code(GetParam().text), GetParam().markdown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MarkdownCode,
+    testing::Values(Markdown{"Plain", "physiorate-disclose OUTDIR",
+                             "`physiorate-disclose OUTDIR`"},
+                    Markdown{"Backticks", "a ``b` c", "```a ``b` c```"},
+                    Markdown{"BacktickAtAnEnd", "`x", "`` `x ``"}),
+    [](const auto &param_info) { return std::string(param_info.param.name); });
+
+TEST(ShownPath, EscapedAndCutAtItsLength) {
+  const std::string shown = shown_path(std::string(300, 'a') + "\n");
+  EXPECT_EQ(shown, std::string(256, 'a') + "...");
+  EXPECT_EQ(shown_path("dir/\x1b.atr"), "dir/\\x1b.atr");
+}
+
 } // namespace
-} // namespace replay
+} // namespace common

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The replay host's output files, written so that a failed run leaves every
-// target as it was and nothing is ever written over an input.
+// Safe output: what a run writes, written so that a failed or interrupted
+// run leaves every target as it was and nothing is ever written over an
+// input.  Two forms share one set of promises: output files, and a staged
+// directory of new files.
 //
-// Each target is one of three kinds:
+// Output files: each target is one of three kinds:
 // - "-": standard output, written directly;
 // - an existing pipe, character device or process substitution (/dev/fd/N):
 //   written through directly, never replaced;
@@ -20,12 +22,22 @@
 // (same device and inode, or the same resolved path for a file not yet
 // there) are refused.
 //
+// A staged directory: the target must not be there or be an empty
+// directory.  The files go into a new directory beside it (mkdtemp), each
+// created new (never through a link), with a new file's mode under the
+// umask, written whole and synced; the directory gets a new directory's
+// mode under the umask, is synced, and is renamed onto the target only at
+// commit() (the rename refuses if something was put into the target
+// meanwhile), and the parent is synced after.  On failure, and when one of
+// the signals above ends the run, the staged files and directory are
+// removed.
+//
 // What it does not do: it cannot make several renames one atomic step (a
 // rename that fails after an earlier one succeeded leaves that earlier
 // target new), and replacing a file gives it a new inode, so other hard
 // links to it keep the old contents.
-#ifndef PHYSIORATE_IO_OUTPUT_FILES_H
-#define PHYSIORATE_IO_OUTPUT_FILES_H
+#ifndef PHYSIORATE_IO_SAFE_OUTPUT_H
+#define PHYSIORATE_IO_SAFE_OUTPUT_H
 
 #include <cstddef>
 #include <memory>
@@ -70,6 +82,32 @@ public:
 
 private:
   std::vector<std::unique_ptr<Target>> targets_;
+};
+
+class OutputDirectory {
+public:
+  // Checks the target and creates the staging directory beside it.  Throws
+  // UsageError for an empty name, OutputError for a target that is refused
+  // or a staging directory that cannot be made.
+  explicit OutputDirectory(const std::string &target);
+  // Removes the staged files and directory unless commit() succeeded.
+  ~OutputDirectory();
+  OutputDirectory(const OutputDirectory &) = delete;
+  OutputDirectory &operator=(const OutputDirectory &) = delete;
+  OutputDirectory(OutputDirectory &&) = delete;
+  OutputDirectory &operator=(OutputDirectory &&) = delete;
+
+  // Writes the file `name` (a plain name: no '/', not starting with '.')
+  // whole and on disk.  Throws OutputError naming the file.
+  void write(const std::string &name, std::string_view content);
+
+  // Puts the directory in the target's place.  Throws OutputError.
+  void commit();
+
+  struct Staging;
+
+private:
+  std::unique_ptr<Staging> staging_;
 };
 
 } // namespace io

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Checking, opening, writing and committing the replay host's outputs.
-#include "io/output_files.h"
+// Checking, opening, writing and committing output files and staged
+// directories.
+#include "io/safe_output.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,21 +22,18 @@
 
 #include "common/errors.h"
 #include "common/printable.h"
+#include "io/descriptor.h"
 #include "io/descriptor_stream.h"
 
 namespace io {
 
 using common::OutputError;
-using common::printable;
 using common::UsageError;
 
 namespace {
 
-// A path as a message shows it: a file name may hold any byte but '/' and
-// NUL, and none of them may reach the terminal as it stands.
-constexpr size_t kShownPath = 256;
 std::string escaped(const std::string &path) {
-  return printable(path, kShownPath);
+  return common::shown_path(path);
 }
 
 OutputError cannot_write(const std::string &name, int error) {
@@ -222,21 +221,26 @@ mode_t new_file_mode() {
   return kReadWrite & ~mask;
 }
 
-// The temporary files a signal must not leave behind (Ctrl-C during a long
-// replay), in fixed storage, so that the handler does only what is safe in
-// a signal handler: unlink(2), and dying of the signal as it would have.
-constexpr size_t kMostPending = 16;
+// The temporary files and directories a signal must not leave behind
+// (Ctrl-C during a long run), in fixed storage, so that the handler does
+// only what is safe in a signal handler: unlink(2) and rmdir(2), files
+// first, and dying of the signal as it would have.
+constexpr size_t kMostPending = 64;
 constexpr size_t kLongestPending = 4096;
 struct Pending {
   std::array<char, kLongestPending> path{};
+  bool directory = false;
   std::atomic<bool> live{false};
 };
 std::array<Pending, kMostPending> pending_files;
 
 extern "C" void remove_pending_and_die(int signal) {
-  for (Pending &file : pending_files) {
-    if (file.live.load()) {
-      ::unlink(file.path.data());
+  for (const bool directories : {false, true}) {
+    for (Pending &file : pending_files) {
+      if (file.live.load() && file.directory == directories) {
+        static_cast<void>(directories ? ::rmdir(file.path.data())
+                                      : ::unlink(file.path.data()));
+      }
     }
   }
   // Nothing is left to do if either fails; the process ends either way.
@@ -268,7 +272,7 @@ void catch_ending_signals() {
 
 // The slot that holds `path` until it is released, or nullptr when there
 // is no room: the file is then only removed at a normal end.
-Pending *hold_pending(const std::string &path) {
+Pending *hold_pending(const std::string &path, bool directory = false) {
   catch_ending_signals();
   if (path.size() >= kLongestPending) {
     return nullptr;
@@ -277,6 +281,7 @@ Pending *hold_pending(const std::string &path) {
     if (!file.live.load()) {
       std::copy(path.begin(), path.end(), file.path.begin());
       file.path.at(path.size()) = '\0';
+      file.directory = directory;
       file.live.store(true);
       return &file;
     }
@@ -290,17 +295,91 @@ void release_pending(Pending *file) {
   }
 }
 
-void sync_directory(const std::filesystem::path &dir) {
-  // open(2) and fcntl(2) are declared variadic; every call here passes
-  // only the fixed arguments its flags need.
+// open(2) and fcntl(2) are declared variadic; every call here passes only
+// the fixed arguments its flags need.
+Descriptor open_directory(const std::string &dir) {
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    // Best effort: the rename itself has been made; some file systems
-    // cannot sync a directory.
-    static_cast<void>(::fsync(fd));
-    ::close(fd);
+  return Descriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+void sync_directory(const std::filesystem::path &dir) {
+  // Best effort: the rename itself has been made; some file systems
+  // cannot sync a directory.
+  const Descriptor fd = open_directory(dir.string());
+  if (fd.valid()) {
+    static_cast<void>(::fsync(fd.get()));
   }
+}
+
+// Everything written to `fd` through `stream` and on disk, then closed.
+void finish_file(DescriptorStream &stream, Descriptor &fd,
+                 const std::string &name, bool sync) {
+  if (const int error = stream.finish(); error != 0) {
+    throw cannot_write(name, error);
+  }
+  if (sync && ::fsync(fd.get()) != 0 && errno != EINVAL) {
+    throw cannot_write(name, errno);
+  }
+  if (const int error = fd.close(); error != 0) {
+    throw cannot_write(name, error);
+  }
+}
+
+// A directory stream, closed when it goes out of scope.
+struct CloseDirectory {
+  void operator()(DIR *dir) const { ::closedir(dir); }
+};
+using DirectoryStream = std::unique_ptr<DIR, CloseDirectory>;
+
+bool is_empty_directory(const std::string &path) {
+  const DirectoryStream dir(::opendir(path.c_str()));
+  if (!dir) {
+    throw OutputError(escaped(path) +
+                      ": cannot read the directory: " + std::strerror(errno));
+  }
+  errno = 0;
+  while (const dirent *entry = ::readdir(dir.get())) {
+    const std::string_view name = static_cast<const char *>(entry->d_name);
+    if (name != "." && name != "..") {
+      return false;
+    }
+  }
+  if (errno != 0) {
+    throw OutputError(escaped(path) +
+                      ": cannot read the directory: " + std::strerror(errno));
+  }
+  return true;
+}
+
+// A staged directory's target must not be there, or be an empty directory
+// (a symlink to one is refused: the rename would replace the link).
+void check_directory_target(const std::string &target) {
+  struct stat st = {};
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) {
+      return;
+    }
+    throw OutputError(escaped(target) +
+                      ": cannot look at it: " + std::strerror(errno));
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    throw OutputError(escaped(target) +
+                      ": exists and is not a directory; not touched");
+  }
+  if (!is_empty_directory(target)) {
+    throw OutputError(escaped(target) +
+                      ": directory is not empty; not touched (give a new "
+                      "or an empty directory)");
+  }
+}
+
+std::filesystem::path parent_of(const std::string &target) {
+  std::filesystem::path path = std::filesystem::path(target).lexically_normal();
+  if (!path.has_filename()) {
+    path = path.parent_path();
+  }
+  const std::filesystem::path parent = path.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
 } // namespace
@@ -308,7 +387,7 @@ void sync_directory(const std::filesystem::path &dir) {
 struct OutputFiles::Target {
   OutputTarget named;
   Kind kind = Kind::replaced;
-  int fd = -1;
+  Descriptor fd;
   std::filesystem::path final_path; // replaced: the resolved target
   std::string temporary;            // replaced: ours until renamed
   Pending *pending = nullptr;       // its entry for the signal handler
@@ -321,9 +400,8 @@ struct OutputFiles::Target {
   Target(Target &&) = delete;
   Target &operator=(Target &&) = delete;
   ~Target() {
-    if (fd >= 0) {
-      ::close(fd);
-    }
+    stream.reset();
+    static_cast<void>(fd.close());
     if (!temporary.empty() && !renamed) {
       ::unlink(temporary.c_str());
     }
@@ -332,22 +410,26 @@ struct OutputFiles::Target {
 
   void open() {
     switch (kind) {
-    case Kind::descriptor:
+    case Kind::descriptor: {
+      const int source = *descriptor_named(named.path, true);
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-      fd = ::fcntl(*descriptor_named(named.path, true), F_DUPFD_CLOEXEC, 0);
+      fd = Descriptor(::fcntl(source, F_DUPFD_CLOEXEC, 0));
       break;
-    case Kind::through:
+    }
+    case Kind::through: {
+      constexpr int kFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-      fd = ::open(named.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      fd = Descriptor(::open(named.path.c_str(), kFlags));
       break;
+    }
     case Kind::replaced:
       create_temporary();
       break;
     }
-    if (fd < 0) {
+    if (!fd.valid()) {
       throw cannot_write(shown(named), errno);
     }
-    stream.emplace(fd);
+    stream.emplace(fd.get());
   }
 
   // A new file beside the final target, with the mode the target has (or
@@ -360,8 +442,8 @@ struct OutputFiles::Target {
     std::string pattern = (final_path.parent_path() /
                            ("." + final_path.filename().string() + ".XXXXXX"))
                               .string();
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
+    fd = Descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!fd.valid()) {
       return;
     }
     temporary = pattern;
@@ -372,26 +454,16 @@ struct OutputFiles::Target {
       mode = st.st_mode & 07777U;
       // Only root may give a file away; anyone else's replaced file is
       // theirs already.
-      static_cast<void>(::fchown(fd, st.st_uid, st.st_gid));
+      static_cast<void>(::fchown(fd.get(), st.st_uid, st.st_gid));
     }
-    if (::fchmod(fd, mode) != 0) {
+    if (::fchmod(fd.get(), mode) != 0) {
       throw cannot_write(named.path, errno);
     }
   }
 
   // Everything written and, for a replaced file, on disk.
   void finish() {
-    if (const int error = stream->finish(); error != 0) {
-      throw cannot_write(shown(named), error);
-    }
-    if (kind == Kind::replaced && ::fsync(fd) != 0 && errno != EINVAL) {
-      throw cannot_write(named.path, errno);
-    }
-    const int fd_closed = fd;
-    fd = -1;
-    if (::close(fd_closed) != 0 && errno != EINTR) {
-      throw cannot_write(shown(named), errno);
-    }
+    finish_file(*stream, fd, shown(named), kind == Kind::replaced);
   }
 
   // The target must still be a regular file or not there: a symlink or
@@ -461,5 +533,113 @@ void OutputFiles::commit() {
     }
   }
 }
+
+struct OutputDirectory::Staging {
+  std::string target;
+  std::string path;
+  Pending *pending = nullptr;
+  std::vector<std::pair<std::string, Pending *>> files;
+  bool renamed = false;
+
+  Staging(const Staging &) = delete;
+  Staging &operator=(const Staging &) = delete;
+  Staging(Staging &&) = delete;
+  Staging &operator=(Staging &&) = delete;
+
+  explicit Staging(std::string named) : target(std::move(named)) {
+    std::filesystem::path name = std::filesystem::path(target);
+    if (!name.has_filename()) {
+      name = name.parent_path();
+    }
+    std::string pattern =
+        (parent_of(target) / ("." + name.filename().string() + ".XXXXXX"))
+            .string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw OutputError(
+          escaped(pattern) +
+          ": cannot create a temporary directory: " + std::strerror(errno));
+    }
+    path = pattern;
+    pending = hold_pending(path, true);
+  }
+
+  ~Staging() {
+    if (!renamed) {
+      for (const auto &[file, held] : files) {
+        ::unlink(file.c_str());
+      }
+      ::rmdir(path.c_str());
+    }
+    release_all();
+  }
+
+  void release_all() {
+    for (const auto &[file, held] : files) {
+      release_pending(held);
+    }
+    release_pending(pending);
+  }
+
+  void write(const std::string &name, std::string_view content) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.front() == '.') {
+      throw OutputError(escaped(target) + ": refusing the file name '" +
+                        escaped(name) + "'");
+    }
+    const std::string file = path + "/" + name;
+    const std::string shown_file = target + "/" + name;
+    // A new file's mode under the umask; never through a link.
+    constexpr mode_t kReadWrite = 0666;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+    Descriptor fd(::open(file.c_str(), kFlags, kReadWrite));
+    if (!fd.valid()) {
+      throw cannot_write(shown_file, errno);
+    }
+    files.emplace_back(file, hold_pending(file));
+    DescriptorStream stream(fd.get());
+    stream << content;
+    finish_file(stream, fd, shown_file, true);
+  }
+
+  void commit() {
+    // Readable like any directory mkdir makes, not only by its owner.
+    constexpr mode_t kEveryone = 0777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(path.c_str(), kEveryone & ~mask) != 0) {
+      throw cannot_write(target, errno);
+    }
+    {
+      const Descriptor dir = open_directory(path);
+      if (!dir.valid() || (::fsync(dir.get()) != 0 && errno != EINVAL)) {
+        throw cannot_write(target, errno);
+      }
+    }
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+      throw OutputError(escaped(target) + ": cannot put the output there: " +
+                        std::strerror(errno));
+    }
+    renamed = true;
+    release_all();
+    sync_directory(parent_of(target));
+  }
+};
+
+OutputDirectory::OutputDirectory(const std::string &target) {
+  if (target.empty()) {
+    throw UsageError("the output directory's name is empty");
+  }
+  check_directory_target(target);
+  staging_ = std::make_unique<Staging>(target);
+}
+
+OutputDirectory::~OutputDirectory() = default;
+
+void OutputDirectory::write(const std::string &name, std::string_view content) {
+  staging_->write(name, content);
+}
+
+void OutputDirectory::commit() { staging_->commit(); }
 
 } // namespace io

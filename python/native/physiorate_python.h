@@ -1,0 +1,94 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * physiorate_python.h - the native half of the Python package: whole
+ * arrays driven through the library's exported functions, so that the
+ * per-sample loop runs here and not in the interpreter.  The package loads
+ * this library with ctypes, which releases the interpreter's lock around
+ * each call, so calls on different channels run at once in threads.
+ *
+ * It drives a channel exactly as physiorate-replay does (a reset before
+ * the stream, the front end once a sample, or the estimator once an
+ * interval with the host keeping the held rate) and makes its display
+ * rows once a second with the replay's stale rule.  It also offers the
+ * project's MIT annotation decoder and WFDB header reader.
+ *
+ * What it does not do: it takes no locks and checks no input beyond what
+ * keeps it safe: the package serialises the calls of one channel and
+ * refuses bad arrays with its own messages first.  Every function returns
+ * a negative status for an argument it cannot work with.
+ */
+#ifndef PHYSIORATE_PYTHON_H
+#define PHYSIORATE_PYTHON_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Negative results. */
+#define PHYSIORATE_PY_BAD_CHANNEL (-1)  /* not 0 (HR), 1 (PR) or 2 (RR) */
+#define PHYSIORATE_PY_BAD_ORDER (-2)    /* marks that fall */
+#define PHYSIORATE_PY_BAD_CAPACITY (-3) /* too few rows given */
+#define PHYSIORATE_PY_BAD_INPUT (-4)    /* input the message describes */
+#define PHYSIORATE_PY_FAULT (-5)        /* out of memory, an internal fault */
+
+/* The project's version, as the build states it. */
+const char *physiorate_py_version(void);
+
+/* The channel's samples per second, or 0 for no channel. */
+unsigned physiorate_py_samples_per_second(int channel);
+
+/* The rows of the display, one a second: rate held at the end of the
+ * second, and 1 where the channel's last trigger mark (or reset, or the
+ * start) lies more than stale_after seconds back.  NULL rates: no rows. */
+typedef struct {
+  int32_t *rate;
+  uint8_t *stale;
+  size_t capacity;
+  double stale_after;
+} physiorate_py_rows;
+
+/* Status words through the front end after a reset.  `rates` (NULL: not
+ * wanted) gets the held rate after every word.  Returns the rows made. */
+int64_t physiorate_py_status(int channel, const uint16_t *status, size_t n,
+                             int32_t *rates, physiorate_py_rows rows);
+
+/* Trigger marks at the channel's samples, never falling (equal ones are
+ * one mark), through the front end after a reset: plain samples between
+ * them, one second of them after the last.  `rates` gets the held rate
+ * after each mark's sample.  Returns the rows made. */
+int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
+                            int32_t *rates, physiorate_py_rows rows);
+
+/* Intervals (1 to 65535 samples) through the estimator after its reset,
+ * the host keeping the held rate (RR: only a positive answer), the first
+ * mark at sample 0 arming the channel.  `rates` gets the held rate after
+ * each interval.  Returns the rows made. */
+int64_t physiorate_py_intervals(int channel, const uint16_t *intervals,
+                                size_t n, int32_t *rates,
+                                physiorate_py_rows rows);
+
+/* Each value / divisor seconds placed on the nearest channel sample. */
+int physiorate_py_to_samples(int channel, const double *values, size_t n,
+                             double divisor, uint64_t *samples);
+
+/* The beat times of MIT-format annotation bytes, in the record's samples;
+ * `times` holds n / 2 entries.  Returns their number, or
+ * PHYSIORATE_PY_BAD_INPUT with the fault's byte offset and message. */
+int64_t physiorate_py_decode_mit(const uint8_t *bytes, size_t n, double fs,
+                                 int64_t *times, uint64_t *offset,
+                                 char *message, size_t message_size);
+
+/* The sampling frequency of a WFDB header's record line; `name` names the
+ * header in the message. */
+int physiorate_py_wfdb_frequency(const char *text, size_t n, const char *name,
+                                 double *fs, char *message,
+                                 size_t message_size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PHYSIORATE_PYTHON_H */

@@ -1,0 +1,99 @@
+# SPDX-License-Identifier: MIT
+"""The package's native library, loaded with ctypes, and the locks that
+make the library's process-wide state safe to share between threads.
+
+The library keeps one record per channel for the whole process.  So every
+call that streams a channel holds that channel's lock from its reset to its
+last sample: calls on one channel never interleave, and calls on different
+channels run at once (ctypes releases the interpreter's lock around each
+foreign call).
+
+The libraries are found in the folder named by the environment variable
+PHYSIORATE_NATIVE_DIR (a build's ``python/physiorate`` folder, for the
+tests), or else beside this file, where installing puts them.
+"""
+from __future__ import annotations
+
+import ctypes
+import os
+import threading
+from pathlib import Path
+
+from .channels import CHANNELS
+
+HELPER = "libphysiorate_python.so"
+LIBRARY = "libphysiorate.so.1"
+
+
+def native_dir() -> Path:
+    """The folder that holds the two native libraries."""
+    given = os.environ.get("PHYSIORATE_NATIVE_DIR")
+    return Path(given) if given else Path(__file__).resolve().parent
+
+
+class Rows(ctypes.Structure):
+    """Where the helper writes the display rows (physiorate_py_rows)."""
+
+    _fields_ = [
+        ("rate", ctypes.POINTER(ctypes.c_int32)),
+        ("stale", ctypes.POINTER(ctypes.c_uint8)),
+        ("capacity", ctypes.c_size_t),
+        ("stale_after", ctypes.c_double),
+    ]
+
+
+BAD_INPUT = -4
+
+
+def _load() -> ctypes.CDLL:
+    path = native_dir() / HELPER
+    try:
+        helper = ctypes.CDLL(str(path))
+    except OSError as error:
+        raise ImportError(
+            f"physiorate: cannot load {path}: {error}; build the project "
+            "and install the package (README: From Python)"
+        ) from error
+    c = ctypes
+    signatures = {
+        "physiorate_py_version": ([], c.c_char_p),
+        "physiorate_py_samples_per_second": ([c.c_int], c.c_uint),
+        "physiorate_py_status": (
+            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+        "physiorate_py_marks": (
+            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+        "physiorate_py_intervals": (
+            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+        "physiorate_py_to_samples": (
+            [c.c_int, c.c_void_p, c.c_size_t, c.c_double, c.c_void_p],
+            c.c_int),
+        "physiorate_py_decode_mit": (
+            [c.c_void_p, c.c_size_t, c.c_double, c.c_void_p,
+             c.POINTER(c.c_uint64), c.c_char_p, c.c_size_t], c.c_int64),
+        "physiorate_py_wfdb_frequency": (
+            [c.c_char_p, c.c_size_t, c.c_char_p, c.POINTER(c.c_double),
+             c.c_char_p, c.c_size_t], c.c_int),
+    }
+    for name, (arguments, result) in signatures.items():
+        function = getattr(helper, name)
+        function.argtypes = arguments
+        function.restype = result
+    for channel in CHANNELS:
+        native = helper.physiorate_py_samples_per_second(channel)
+        if native != channel.samples_per_second:
+            raise ImportError(
+                f"physiorate: {path} runs {channel.name} at {native} "
+                f"samples/s, the package at {channel.samples_per_second}")
+    return helper
+
+
+helper = _load()
+version = helper.physiorate_py_version().decode()
+
+# One lock per channel: a channel is its front end and its estimator.
+locks = tuple(threading.Lock() for _ in CHANNELS)
+
+
+def library_path() -> Path:
+    """The libphysiorate.so.1 that the helper runs (for direct ctypes use)."""
+    return native_dir() / LIBRARY

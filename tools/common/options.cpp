@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// Reading of a command line over a table of options, and the parts of
+// every program's --help and --version.
+#include "common/options.h"
+
+#include <charconv>
+#include <memory>
+#include <sstream>
+
+#include "common/errors.h"
+#include "common/printable.h"
+#include "physiorate.h"
+
+namespace common {
+namespace {
+
+constexpr OptionSpec kHelp{"--help", false};
+constexpr OptionSpec kShortHelp{"-h", false};
+constexpr OptionSpec kVersion{"--version", false};
+
+const OptionSpec &spec_for(std::string_view name, const std::string &arg,
+                           std::span<const OptionSpec> options) {
+  for (const OptionSpec *spec : {&kHelp, &kShortHelp, &kVersion}) {
+    if (spec->name == name) {
+      return *spec;
+    }
+  }
+  for (const OptionSpec &spec : options) {
+    if (spec.name == name) {
+      return spec;
+    }
+  }
+  throw UsageError("unknown argument " + quoted(arg));
+}
+
+} // namespace
+
+Arguments read_arguments(const std::vector<std::string> &args,
+                         std::span<const OptionSpec> options) {
+  Arguments read;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string &arg = args[k];
+    if (arg.empty()) {
+      throw UsageError("an empty operand: give a name");
+    }
+    if (arg.front() != '-') {
+      read.items.push_back({{}, arg});
+      continue;
+    }
+    const std::size_t equals =
+        arg.starts_with("--") ? arg.find('=') : std::string::npos;
+    const std::string_view name = std::string_view(arg).substr(0, equals);
+    const OptionSpec &spec = spec_for(name, arg, options);
+    if (equals != std::string::npos && !spec.takes_value) {
+      throw UsageError(std::string(spec.name) + ": takes no value");
+    }
+    if (&spec == &kHelp || &spec == &kShortHelp || &spec == &kVersion) {
+      read.request = &spec == &kVersion ? Arguments::Request::version
+                                        : Arguments::Request::help;
+      return read;
+    }
+    if (!spec.takes_value) {
+      read.items.push_back({spec.name, {}});
+    } else if (equals != std::string::npos) {
+      read.items.push_back({spec.name, arg.substr(equals + 1)});
+    } else if (k + 1 < args.size()) {
+      read.items.push_back({spec.name, args[++k]});
+    } else {
+      throw UsageError(std::string(spec.name) + ": needs a value");
+    }
+  }
+  return read;
+}
+
+uint64_t parse_seed(std::string_view option, const std::string &text) {
+  uint64_t value = 0;
+  const char *end = std::to_address(text.end());
+  const auto r = std::from_chars(text.data(), end, value);
+  if (text.empty() || r.ec != std::errc() || r.ptr != end) {
+    throw UsageError(
+        std::string(option) +
+        ": not a whole number from 0 to 2^64 - 1: " + quoted(text));
+  }
+  return value;
+}
+
+std::string version_line(std::string_view program) {
+  return std::string(program) + " (physiorate) " + PHYSIORATE_VERSION_STRING +
+         "\n";
+}
+
+std::string help_and_version_lines(std::size_t column) {
+  const std::string help = "  -h, --help";
+  const std::string version = "  --version";
+  return help + std::string(column - help.size(), ' ') +
+         "show this help and exit\n" + version +
+         std::string(column - version.size(), ' ') +
+         "show the version and exit\n";
+}
+
+std::string exit_status_help(std::string_view done, bool mismatch) {
+  std::ostringstream out;
+  out << "Exit status:\n"
+      << "  " << kExitDone << "  " << done << "\n"
+      << "  " << kExitBadInput
+      << "  bad input: a file that cannot be read or used\n"
+      << "  " << kExitUsage
+      << "  usage error: a wrong command line, or an output that is an "
+         "input\n";
+  if (mismatch) {
+    out << "  " << kExitMismatch
+        << "  the library and the tool's shadow of it disagree\n";
+  }
+  out << "  " << kExitOutput << "  an output could not be written\n"
+      << "  " << kExitFault
+      << "  any other fault (out of memory, an internal error)\n";
+  return out.str();
+}
+
+} // namespace common
