@@ -87,6 +87,44 @@ TEST(Legend, SaysWhenMarksWereDrawnAsOne) {
             std::string::npos);
 }
 
+TEST(Legend, ListsEntriesByRankThenByFirstAppearance) {
+  Figure f;
+  Series truth = Series::line("truth", {{0, 1}, {1, 1}}, "#111");
+  truth.legend_rank = 1;
+  f.panels.emplace_back().series = {
+      truth, Series::step("HR", {{0, 1}, {1, 2}}, "#f00")};
+  f.panels.emplace_back().series = {
+      Series::step("PR", {{0, 1}, {1, 2}}, "#00f"), truth};
+  const std::string legend = legend_of(render(f));
+  const size_t hr = legend.find(">HR<");
+  const size_t pr = legend.find(">PR<");
+  const size_t last = legend.find(">truth<");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_LT(hr, pr);
+  EXPECT_LT(pr, last);
+  EXPECT_EQ(count(legend, ">truth<"), 1U);
+}
+
+// Two lines that coincide are both seen: one wide, the other dashed over
+// it, in the plot and in the legend alike.
+TEST(Render, LinesTakeTheirWidthAndDashPattern) {
+  Figure f;
+  Series wide = Series::step("HR", {{0, 1}, {1, 2}}, "#f00");
+  wide.stroke_width = 3;
+  Series dashed = Series::line("PR", {{0, 1}, {1, 2}}, "#00f");
+  dashed.dash_pattern = "7 4";
+  f.panels.emplace_back().series = {wide, dashed};
+  const std::string svg = render(f);
+  EXPECT_EQ(count(svg, "stroke-width=\"3.0\""), 2U);
+  EXPECT_EQ(count(svg, "stroke-dasharray=\"7 4\""), 2U);
+  // A plain series draws as it always has.
+  Figure plain;
+  plain.panels.emplace_back().series = {
+      Series::line("x", {{0, 1}, {1, 2}}, "#000")};
+  EXPECT_EQ(count(render(plain), "stroke-dasharray"), 0U);
+  EXPECT_EQ(count(render(plain), "stroke-width=\"1.5\""), 2U);
+}
+
 TEST(Render, EscapesEveryText) {
   Figure f;
   const std::string hostile = "<x a=\"1\">&\x1b]0;t\x07";

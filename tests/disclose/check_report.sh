@@ -2,17 +2,27 @@
 # SPDX-License-Identifier: MIT
 # The committed disclosure is what physiorate-disclose writes now, file for
 # file; and a second run into the same, now full, directory is refused
-# with exit status 4 (an output error) and leaves it as it was.
-# Usage: check_report.sh PHYSIORATE_DISCLOSE DOCS_DISCLOSURE
+# with exit status 4 (an output error) and leaves it as it was; and the
+# digest that the report names is the one its own command computes from
+# the source tree.
+# Usage: check_report.sh PHYSIORATE_DISCLOSE DOCS_DISCLOSURE SOURCE_ROOT
 set -eu
 tool=$1
 committed=$2
+root=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$tool" "$work/out"
 if ! diff -r "$work/out" "$committed"; then
   echo "docs/disclosure differs from what physiorate-disclose writes now;" \
-    "regenerate it as the README's Disclosure section shows" >&2
+    "regenerate it as the README's Disclosure section shows (a change" \
+    "under include/ or src/ changes the digest that it names)" >&2
+  exit 1
+fi
+digest=$(cd "$root" && find include src -type f | LC_ALL=C sort |
+  xargs sha256sum | sha256sum | cut -d' ' -f1)
+if ! grep -q "SHA-256 \`$digest\`" "$work/out/disclosure.md"; then
+  echo "the report does not name the digest of the sources, $digest" >&2
   exit 1
 fi
 status=0

@@ -27,6 +27,10 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
       {"out", "--seed"},
       {"out", "--wfdb"},
       {"--fs", "360", "out"},
+      {"--commit", "", "out"},
+      {"--commit", "a b", "out"},
+      {"--commit", "`x`", "out"},
+      {"out", "--commit"},
       // An empty name is refused wherever it stands.
       {"", "out"},
       {"out", ""},
@@ -56,6 +60,12 @@ TEST(CommandLine, TakesSeedRecordingsAndTheDirectory) {
             "--wfdb-pulse p.wabp OUTDIR");
   EXPECT_EQ(parse_command_line({"out"}).settings.command_line,
             "physiorate-disclose OUTDIR");
+  const Command commit =
+      parse_command_line({"--commit", "v1.0.0-3-gab12", "o"});
+  EXPECT_EQ(commit.settings.commit, "v1.0.0-3-gab12");
+  EXPECT_EQ(commit.settings.command_line,
+            "physiorate-disclose --commit v1.0.0-3-gab12 OUTDIR");
+  EXPECT_EQ(parse_command_line({"out"}).settings.commit, "");
   EXPECT_EQ(parse_command_line({"out", "--help"}).kind, Command::Kind::help);
   EXPECT_EQ(parse_command_line({"--version"}).kind, Command::Kind::version);
 }

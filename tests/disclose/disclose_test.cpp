@@ -24,6 +24,7 @@
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
 #include "disclose/facts.h"
+#include "disclose/figures.h"
 #include "disclose/irregular.h"
 #include "disclose/recordings.h"
 #include "disclose/report.h"
@@ -130,7 +131,7 @@ TEST_P(AccuracyOverTheRange, SettledRatesAreThoseTheWindowSumsAllow) {
   const bool breath = c == Channel::RR;
   const int lowest = breath ? 4 : 25;
   const int highest = c == Channel::HR ? 306 : c == Channel::PR ? 307 : 65;
-  const Accuracy a = accuracy(c, lowest, highest, 1);
+  const Accuracy a = accuracy(c, lowest, highest, {1});
   ASSERT_EQ(a.rows.size(), static_cast<size_t>(highest - lowest + 1));
   for (const AccuracyRow &row : a.rows) {
     SCOPED_TRACE("rate " + std::to_string(row.rate));
@@ -138,9 +139,30 @@ TEST_P(AccuracyOverTheRange, SettledRatesAreThoseTheWindowSumsAllow) {
                                          : quantised_beat_rates(row.rate, fs);
     EXPECT_TRUE(allowed.count(row.quantised.lowest) == 1);
     EXPECT_TRUE(allowed.count(row.quantised.highest) == 1);
+    // A rate whose interval is a whole number of samples is exact at every
+    // phase; one that is not shows both of its values over the phases.
+    const double t = interval_samples(row.rate, fs);
+    if (t == std::floor(t) && !breath) {
+      EXPECT_EQ(row.exact_phases, kPhases);
+    }
+    EXPECT_EQ(row.exact_phases == kPhases,
+              row.quantised.lowest == row.rate &&
+                  row.quantised.highest == row.rate);
   }
   // Truncation never costs more than one: the headline worst error.
   EXPECT_EQ(worst_error(a, false), 1);
+}
+
+// The display reads the same rhythm at other moments at other phases: at
+// HR 180 (an interval of 166.67 samples) the window of 16 sums to 2666 or
+// 2667 samples, 180.04 or 179.97, and the phases see both.
+TEST(AccuracyOverTheRange, PhasesOfTheDisplayShowBothValuesOfATruncatedRate) {
+  const Accuracy a = accuracy(Channel::HR, 180, 180, {});
+  ASSERT_EQ(a.rows.size(), 1U);
+  EXPECT_EQ(a.rows[0].quantised.lowest, 179);
+  EXPECT_EQ(a.rows[0].quantised.highest, 180);
+  EXPECT_GT(a.rows[0].exact_phases, 0);
+  EXPECT_LT(a.rows[0].exact_phases, kPhases);
 }
 
 // Jittered marks: the window sum moves by less than 2j + 1 samples.  Only
@@ -151,7 +173,7 @@ TEST_P(AccuracyOverTheRange, JitteredRatesStayWithinTheSpanTheJitterAllows) {
   const unsigned fs = fs_of(c);
   const double j = kAccuracyJitter * 1e-6 * fs;
   const bool breath = c == Channel::RR;
-  const Accuracy a = accuracy(c, breath ? 4 : 30, breath ? 65 : 200, 7);
+  const Accuracy a = accuracy(c, breath ? 4 : 30, breath ? 65 : 200, {7, 8});
   int checked = 0;
   for (const AccuracyRow &row : a.rows) {
     SCOPED_TRACE("rate " + std::to_string(row.rate));
@@ -174,6 +196,10 @@ TEST_P(AccuracyOverTheRange, JitteredRatesStayWithinTheSpanTheJitterAllows) {
     EXPECT_LE(row.jittered.highest, high);
   }
   EXPECT_GT(checked, 40);
+  // One worst error per run, and none beyond what the rows show.
+  ASSERT_EQ(a.jittered_worst.size(), 2U);
+  EXPECT_EQ(*std::max_element(a.jittered_worst.begin(), a.jittered_worst.end()),
+            worst_error(a, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,7 +313,7 @@ TEST(IrregularRhythm, ShownRatesAreThoseOfThePatternsMeanIntervals) {
   for (const Channel c : {Channel::HR, Channel::PR}) {
     const unsigned fs = fs_of(c);
     const double shift = kMarkShift * 1e-6 * fs;
-    const std::vector<IrregularRow> rows = irregular(c, 3);
+    const std::vector<IrregularRow> rows = irregular(c, {3, 4});
     ASSERT_EQ(rows.size(), irregular_patterns().size());
     for (const IrregularRow &row : rows) {
       SCOPED_TRACE(std::string(common::info(c).name) + " " + row.pattern->name);
@@ -296,31 +322,60 @@ TEST(IrregularRhythm, ShownRatesAreThoseOfThePatternsMeanIntervals) {
         cycle += static_cast<double>(t);
       }
       const auto length = static_cast<double>(row.pattern->intervals.size());
-      const int mean_rate = static_cast<int>(60e6 * length / cycle);
-      const unsigned n = window_at(mean_rate);
+      const int mean = static_cast<int>(60e6 * length / cycle);
+      const unsigned n = window_at(mean);
       ASSERT_EQ(n % row.pattern->intervals.size(), 0U);
       const double sum = n / length * cycle * 1e-6 * fs;
       // Marks on samples: the window sum rounded down or up.
       const int low = beat_rate(fs, n, std::ceil(sum));
       const int high = beat_rate(fs, n, std::floor(sum));
-      EXPECT_EQ(low, mean_rate);
-      EXPECT_GE(row.shown, low);
-      EXPECT_LE(row.shown, high);
-      EXPECT_GE(row.following.lowest, low);
-      EXPECT_LE(row.following.highest, high);
+      EXPECT_EQ(low, mean);
+      EXPECT_EQ(static_cast<int>(mean_rate(*row.pattern)), mean);
+      EXPECT_GE(row.unshifted.shown, low);
+      EXPECT_LE(row.unshifted.shown, high);
+      EXPECT_GE(row.unshifted.following.lowest, low);
+      EXPECT_LE(row.unshifted.following.highest, high);
       // Marks shifted by up to 20 ms: the sum by less than 2 shifts + 1.
-      EXPECT_GE(row.following_shifted.lowest,
-                beat_rate(fs, n, sum + 2 * shift + 1));
-      EXPECT_LE(row.following_shifted.highest,
-                beat_rate(fs, n, sum - 2 * shift - 1));
+      ASSERT_EQ(row.shifted.size(), 2U);
+      for (const Watched &w : row.shifted) {
+        EXPECT_GE(w.following.lowest, beat_rate(fs, n, sum + 2 * shift + 1));
+        EXPECT_LE(w.following.highest, beat_rate(fs, n, sum - 2 * shift - 1));
+      }
     }
     // The headline figures, by the mean of each pattern: 60000 * 2 / 1495,
     // 60000 * 4 / 3995, 60000 * 4 / 1997, 60000 * 3 / 1995.
-    EXPECT_EQ(rows[0].shown, 80);
-    EXPECT_EQ(rows[1].shown, 60);
-    EXPECT_EQ(rows[2].shown, 120);
-    EXPECT_EQ(rows[3].shown, 90);
+    EXPECT_EQ(rows[0].unshifted.shown, 80);
+    EXPECT_EQ(rows[1].unshifted.shown, 60);
+    EXPECT_EQ(rows[2].unshifted.shown, 120);
+    EXPECT_EQ(rows[3].unshifted.shown, 90);
   }
+}
+
+// The figure draws no rate before the first one (a display of 0 is none),
+// and HR and PR both where they coincide: PR dashed over a wider HR.
+TEST(IrregularRhythm, FigureDrawsNothingBeforeTheFirstRateAndBothChannels) {
+  const std::vector<Channel> channels = {Channel::HR, Channel::PR};
+  const std::string svg = irregular_figure(
+      {irregular(Channel::HR, {}), irregular(Channel::PR, {})}, channels, {});
+  const size_t panels = irregular_patterns().size();
+  size_t hr_paths = 0;
+  const size_t plots = svg.find("<g class=\"panel\"");
+  for (size_t at = svg.find("stroke=\"#c0392b\"", plots);
+       at != std::string::npos; at = svg.find("stroke=\"#c0392b\"", at + 1)) {
+    const size_t d = svg.rfind(" d=\"M", at);
+    ASSERT_NE(d, std::string::npos);
+    // The plot's left edge is x = 0 s: no run of the display starts there.
+    EXPECT_NE(svg.compare(d, 9, " d=\"M70.0"), 0) << svg.substr(d, 40);
+    ++hr_paths;
+  }
+  EXPECT_EQ(hr_paths, panels);
+  size_t dashed = 0;
+  for (size_t at = svg.find("stroke-dasharray=\"7 4\"");
+       at != std::string::npos;
+       at = svg.find("stroke-dasharray=\"7 4\"", at + 1)) {
+    ++dashed;
+  }
+  EXPECT_EQ(dashed, panels + 1); // and the legend's
 }
 
 // ---------------------------------------------------------------------------
@@ -371,21 +426,53 @@ TEST(Artefacts, TallTWaveDoublesTheRateAndRecoversAsTheWindowRefills) {
 // also when it is longer than 65535 samples by one new interval.  So the
 // first new rate comes at mark 2 on HR and PR, averaged into a window of 8
 // at 60 per minute: 60 fs * 8 / (7 * fs + 0.8 fs) = 61; at mark 4 on RR,
-// three new intervals of 3 s: 20.
+// three new intervals of 3 s: 20.  Back within 7.5 of 75 (10% is more
+// than 5) on HR and PR after the k new intervals that the window model
+// needs, and at 75 after 8, a whole window; on RR all at once.
 
-TEST(SignalLoss, GapIsRejectedAndTheFirstNewRateComesAsDerived) {
+TEST(SignalLoss, GapIsRejectedAndTheNewRateComesAsDerived) {
   for (const LossCase &c : loss_cases()) {
     const LossRow row = signal_loss(c);
     SCOPED_TRACE(std::string(common::info(c.channel).name) + " gap " +
                  std::to_string(c.gap));
+    const unsigned fs = fs_of(c.channel);
     const bool breath = c.channel == Channel::RR;
     EXPECT_EQ(row.held_lowest, c.before);
     EXPECT_EQ(row.held_highest, c.before);
-    EXPECT_EQ(row.gap_samples, c.gap * fs_of(c.channel) / kMicrosPerSecond);
-    ASSERT_TRUE(row.marks_to_new_rate.has_value());
-    EXPECT_EQ(*row.marks_to_new_rate, breath ? 4 : 2);
-    EXPECT_EQ(row.new_rate, breath ? 20 : 61);
-    EXPECT_EQ(*row.time_to_new_rate, (breath ? 3 : 1) * interval_of(c.after));
+    EXPECT_EQ(row.gap_samples, c.gap * fs / kMicrosPerSecond);
+    if (c.beyond_longest) {
+      // 65536 and one interval at the new rate.
+      EXPECT_EQ(row.gap_samples,
+                65536 + interval_of(c.after) * fs / kMicrosPerSecond);
+    }
+    ASSERT_TRUE(row.marks_to_first_change.has_value());
+    EXPECT_EQ(*row.marks_to_first_change, breath ? 4 : 2);
+    EXPECT_EQ(row.first_change, breath ? 20 : 61);
+    EXPECT_EQ(*row.time_to_first_change,
+              (breath ? 3 : 1) * interval_of(c.after));
+    int within = 3;
+    int exact = 3;
+    if (!breath) {
+      const double before = interval_samples(c.before, fs);
+      const double after = interval_samples(c.after, fs);
+      const auto shown = [&](int k) {
+        return shown_after_step(fs, before, after, c.before, k);
+      };
+      within = 1;
+      while (std::abs(shown(within) - c.after) > 7.5) {
+        ++within;
+      }
+      exact = 1;
+      while (shown(exact) != c.after) {
+        ++exact;
+      }
+      EXPECT_EQ(within, 5);
+      EXPECT_EQ(exact, 8);
+    }
+    ASSERT_TRUE(row.time_to_tolerance.has_value());
+    ASSERT_TRUE(row.time_to_exact.has_value());
+    EXPECT_EQ(*row.time_to_tolerance, within * interval_of(c.after));
+    EXPECT_EQ(*row.time_to_exact, exact * interval_of(c.after));
   }
 }
 
@@ -407,6 +494,18 @@ TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
   EXPECT_GE(row.compared, 1800);
   EXPECT_GE(row.agreeing * 100, row.compared * 99);
   EXPECT_LT(row.mean_difference, 1.5);
+  // What the figure draws: a reference and a display for every second.
+  EXPECT_EQ(row.reference.size(), static_cast<size_t>(row.seconds));
+  EXPECT_EQ(row.display.size(), static_cast<size_t>(row.seconds));
+  Settings settings;
+  settings.runs = 1;
+  settings.recordings = {{path, Channel::HR}};
+  const Files files = disclosure(settings);
+  EXPECT_NE(
+      files.at("disclosure.md").find("![Real recordings](recordings.svg)"),
+      std::string::npos);
+  EXPECT_EQ(files.count("recordings.svg"), 1U);
+  EXPECT_EQ(files.count("recordings.csv"), 1U);
 }
 
 TEST(Recordings, MissingFileIsAnInputError) {
@@ -420,6 +519,7 @@ TEST(Recordings, MissingFileIsAnInputError) {
 TEST(Report, SameSeedSameReportOtherSeedOtherJitter) {
   Settings settings;
   settings.command_line = "physiorate-disclose OUTDIR";
+  settings.runs = 3;
   const Files first = disclosure(settings);
   EXPECT_EQ(disclosure(settings), first);
   settings.seed = 2;
@@ -428,6 +528,19 @@ TEST(Report, SameSeedSameReportOtherSeedOtherJitter) {
   // The quantised columns do not depend on the seed.
   EXPECT_EQ(other.at("response-hr-80-120.csv"),
             first.at("response-hr-80-120.csv"));
+}
+
+// The report names the commit only when it is given, so that the copy
+// kept with the sources stays the same from commit to commit.
+TEST(Report, NamesTheCommitOnlyWhenGiven) {
+  Settings settings;
+  settings.runs = 1;
+  const std::string without = disclosure(settings).at("disclosure.md");
+  EXPECT_NE(without.find("- Commit: not stated."), std::string::npos);
+  settings.commit = "0123abc";
+  const std::string with = disclosure(settings).at("disclosure.md");
+  EXPECT_NE(with.find("- Commit: `0123abc`, as given."), std::string::npos);
+  EXPECT_NE(with.find("over 1 runs with the seeds 1;"), std::string::npos);
 }
 
 // Fields of one CSV line, commas inside double quotes not counting.
@@ -444,6 +557,7 @@ size_t csv_fields(const std::string &line) {
 TEST(Report, EveryCsvLineHasTheFieldsOfItsHeader) {
   Settings settings;
   settings.command_line = "physiorate-disclose OUTDIR";
+  settings.runs = 3;
   int checked = 0;
   for (const auto &[name, content] : disclosure(settings)) {
     if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") {

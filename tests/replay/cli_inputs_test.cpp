@@ -91,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
         HostileInput{"DirectoryAsAnnotations", kFolder,
                      "--channel hr --wfdb {in} --fs 360",
                      "{in}: is a directory, not a file\n"},
+        // What is wrong with the file named comes before any question of
+        // the header beside it.
+        HostileInput{"DirectoryAsAnnotationsWithoutRate", kFolder,
+                     "--channel hr --wfdb {in}",
+                     "{in}: is a directory, not a file\n"},
+        HostileInput{"MissingAnnotationsWithoutRate", "",
+                     "--channel hr --wfdb {in}",
+                     "{in}: cannot open: No such file or directory\n"},
+        // Standard input, named "-", read as a file is, and refused as
+        // one is.
+        HostileInput{"MalformedLineOnStandardInput", "0\nxyz\n",
+                     "--channel pr --status - <{in}",
+                     "standard input:2: not a 16-bit status word: 'xyz'\n"},
+        HostileInput{"DirectoryOnStandardInput", kFolder,
+                     "--channel hr --wfdb - --fs 360 <{in}",
+                     "standard input: is a directory, not a file\n"},
+        HostileInput{"ClosedStandardInput", "", "--channel rr --times - <&-",
+                     "standard input: cannot read: Bad file descriptor\n"},
+        HostileInput{"UnreadableStandardInput", "",
+                     "--channel rr --intervals - 0>/dev/null",
+                     "standard input: read error\n"},
         HostileInput{"EqualTriggerTimes", "1.0\n2.0\n2.0\n",
                      "--channel hr --times {in}",
                      "{in}:3: trigger time equal to the one above it: "

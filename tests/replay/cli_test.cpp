@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -83,6 +84,43 @@ TEST(Cli, ReplaysEachInputForm) {
       << csv;
 }
 
+// "-" reads standard input in every input form: the same replay as the
+// file itself.
+TEST(Cli, EveryInputFormReadsStandardInput) {
+  TempDir dir;
+  dir.write("status.txt", every(300, 6, "0x8000"));
+  dir.write("times.txt", "1\n2\n3\n4\n5\n6\n");
+  dir.write("gaps.txt", "100\n150\n100\n100\n100\n");
+  Annotations breaths;
+  for (unsigned k = 0; k < 6; ++k) {
+    breaths.beat(360);
+  }
+  dir.write("rec.atr", breaths.end());
+  for (const auto &[option, file, rest] :
+       std::vector<std::array<std::string, 3>>{
+           {"--status", "status.txt", ""},
+           {"--times", "times.txt", ""},
+           {"--intervals", "gaps.txt", ""},
+           {"--wfdb", "rec.atr", " --fs 360"}}) {
+    const std::string outputs =
+        " --csv " + (dir / "out.csv") + " --events " + (dir / "out.events");
+    const test::ToolRun named = run_tool(
+        dir, "--channel rr " + option + " " + (dir / file) + rest + outputs);
+    ASSERT_EQ(named.exit_code, 0) << named.err;
+    const std::string csv = read_text(dir / "out.csv");
+    const std::string events = read_text(dir / "out.events");
+    const test::ToolRun piped =
+        run_tool(dir, "--channel rr " + option + " -" + rest + outputs + " <" +
+                          (dir / file));
+    ASSERT_EQ(piped.exit_code, 0) << option << ": " << piped.err;
+    EXPECT_EQ(read_text(dir / "out.csv"), csv) << option;
+    EXPECT_EQ(read_text(dir / "out.events"), events) << option;
+    EXPECT_NE(events.find(",accepted,"), std::string::npos) << events;
+    EXPECT_NE(piped.out.find(" standard input\n"), std::string::npos)
+        << piped.out;
+  }
+}
+
 TEST(Cli, SimulatedSessionIsDeterministicPerSeed) {
   TempDir dir;
   const test::ToolRun first = run_tool(
@@ -137,6 +175,8 @@ TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
   dir.write("good.txt", every(300, 5, "32768"));
   dir.write("bad.txt", "0\n32768\n0x1FFFF\n");
   dir.write("cut.atr", Annotations().beat(100).beat(100).unterminated());
+  dir.write("rec.hea", "rec 1 360 3600\n");
+  dir.write("rec.atr", Annotations().beat(100).beat(100).end());
   const test::ToolRun r =
       run_tool(dir, in_dir(GetParam().args, dir) + " --csv " +
                         (dir / "out.csv") + " --svg " + (dir / "out.svg"));
@@ -146,8 +186,8 @@ TEST_P(BadInput, OneMessageNonZeroExitNothingWritten) {
   EXPECT_EQ(r.out, "");
   std::vector<std::string> files = dir.listing();
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files,
-            (std::vector<std::string>{"bad.txt", "cut.atr", "good.txt"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"bad.txt", "cut.atr", "good.txt",
+                                             "rec.atr", "rec.hea"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,6 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"TruncatedAnnotations", kBadInput,
                 "--channel hr --wfdb {}cut.atr --fs 360",
                 "{}cut.atr: byte 4: truncated annotation file (no end marker)"},
+        // A record replayed at a rate its header contradicts would show
+        // wrong rates (HR 52 for 75): refused, naming both.
+        BadCall{"RateAgainstTheHeader", kBadInput,
+                "--channel hr --wfdb {}rec.atr --fs 250",
+                "{}rec.atr: --fs 250 contradicts {}rec.hea, which gives 360 "
+                "samples/s: leave --fs out to use it"},
         BadCall{"ZeroRate", kUsage, "--channel hr --times {}good.txt --fs 0",
                 "--fs: sample rate must be a positive number, not '0'"},
         BadCall{"RateForStatusWords", kUsage,
@@ -200,6 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "--channel hr --intervals {}good.txt --fs 500",
                 "--fs: status words and intervals are at the channel's own "
                 "rate; --fs applies to --times and --wfdb"},
+        BadCall{"TwoInputsFromStandardInput", kUsage,
+                "--channel rr --times - --channel hr --status -",
+                "--status -: standard input is the input of another channel "
+                "already"},
+        BadCall{"AnnotationsFromStandardInputWithoutRate", kUsage,
+                "--channel hr --wfdb - </dev/null",
+                "--wfdb -: standard input has no .hea beside it: give --fs"},
         BadCall{"TwoInputsForAChannel", kUsage,
                 "--channel hr --intervals {}good.txt --times {}good.txt",
                 "--times: --channel hr has an input already"},

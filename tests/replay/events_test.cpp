@@ -151,6 +151,7 @@ TEST(EventLog, CommandLineIntervalsAndEvents) {
                               (dir / "a.csv")),
             0)
       << test::read_text(dir / "stderr");
+  const std::string intervals_summary = test::read_text(dir / "stdout");
   ASSERT_EQ(run_tool(dir, "--channel rr --times " + (dir / "times.txt") +
                               " --fs 100 --events " + (dir / "b.events") +
                               " --csv " + (dir / "b.csv")),
@@ -159,6 +160,16 @@ TEST(EventLog, CommandLineIntervalsAndEvents) {
   EXPECT_EQ(test::read_text(dir / "a.csv"), test::read_text(dir / "b.csv"));
   EXPECT_EQ(test::read_text(dir / "a.events"),
             test::read_text(dir / "b.events"));
+  // Each summary counts what its route handed over: the five intervals and
+  // the host's reset before them, or every status word.
+  EXPECT_NE(intervals_summary.find(
+                "\n6 estimator calls (5 intervals, 1 reset); a rate is stale"),
+            std::string::npos)
+      << intervals_summary;
+  EXPECT_NE(test::read_text(dir / "stdout")
+                .find("\n1452 front-end calls (1451 status words, 1 reset);"),
+            std::string::npos)
+      << test::read_text(dir / "stdout");
   EXPECT_NE(test::read_text(dir / "a.events")
                 .find("10.500,RR,1050,150,inconsistent_fast,20\n"),
             std::string::npos)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../text_count.h"
@@ -209,8 +210,39 @@ TEST(Table, NamesEachChannelItsFirstRateAndRejections) {
   EXPECT_EQ(out.str(),
             "channel  first rate            rejected intervals  source\n"
             "RR       none                  0 of 0              three.txt\n"
-            "4 front-end calls; a rate is stale after 10 s without a trigger "
-            "mark\n");
+            "4 front-end calls (3 status words, 1 reset); a rate is stale "
+            "after 10 s without a trigger mark\n");
+}
+
+// The table's last line counts the calls of each route by what they
+// handed over: a stream of intervals makes one estimator call for each
+// interval after the first mark, and one for the host's reset before it.
+TEST(Table, CountsTheCallsOfEachRoute) {
+  const Stream words{{kResetBit, kTriggerBit, 0}, "words.txt"};
+  Stream intervals{{}, "gaps.txt", nullptr, recordings::Route::Intervals};
+  intervals.status.assign(1201, 0);
+  for (size_t m = 0; m <= 1200; m += 300) {
+    intervals.status[m] = kTriggerBit; // 5 marks, 4 intervals
+  }
+  const std::string stale = "; a rate is stale after 10 s";
+  for (const auto &[hr, rr, calls] :
+       std::vector<std::tuple<std::optional<Stream>, std::optional<Stream>,
+                              std::string>>{
+           {std::nullopt, words,
+            "3 front-end calls (3 status words, 0 resets)"},
+           {intervals, std::nullopt,
+            "5 estimator calls (4 intervals, 1 reset)"},
+           {intervals, words,
+            "3 front-end calls (3 status words, 0 resets), 5 estimator calls "
+            "(4 intervals, 1 reset)"}}) {
+    Session s;
+    s[Channel::HR] = hr;
+    s[Channel::RR] = rr;
+    std::ostringstream out;
+    print_table(out, s, run(s, 10));
+    EXPECT_NE(out.str().find("\n" + calls + stale), std::string::npos)
+        << out.str();
+  }
 }
 
 } // namespace

@@ -387,9 +387,18 @@ TEST(Wfdb, RateFromTheHeaderBesideIt) {
       dir.write("rec.wabp", Annotations().beat(250).beat(250).end());
   EXPECT_EQ(marks(read_wfdb_annotations(path, Channel::PR, std::nullopt)),
             (std::vector<size_t>{200, 400}));
-  // --fs takes precedence over the header.
-  EXPECT_EQ(marks(read_wfdb_annotations(path, Channel::PR, 500.0)),
-            (std::vector<size_t>{100, 200}));
+  // A rate given must agree with the header: the same marks at 250, and
+  // a contradiction refused, naming both rates.
+  EXPECT_EQ(marks(read_wfdb_annotations(path, Channel::PR, 250.0)),
+            (std::vector<size_t>{200, 400}));
+  EXPECT_EQ(
+      test::error_of([&] { read_wfdb_annotations(path, Channel::PR, 500.0); }),
+      path + ": --fs 500 contradicts " + (dir / "rec.hea") +
+          ", which gives 250 samples/s: leave --fs out to use it");
+  EXPECT_EQ(
+      test::error_of([&] { read_wfdb_annotations(path, Channel::PR, 250.5); }),
+      path + ": --fs 250.5 contradicts " + (dir / "rec.hea") +
+          ", which gives 250 samples/s: leave --fs out to use it");
 }
 
 struct BadAnnotations {
@@ -451,12 +460,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Wfdb, MissingOrBadHeader) {
   TempDir dir;
   const auto bytes = Annotations().beat(10).end();
-  const std::string lone = dir.write("lone.atr", bytes);
+  // Both names are shown escaped.
+  const std::string lone = dir.write("lone\x1b.atr", bytes);
   EXPECT_EQ(test::error_of([&] {
               read_wfdb_annotations(lone, Channel::HR, std::nullopt);
             }),
-            lone + ": no sampling frequency: give --fs, or put " +
-                (dir / "lone.hea") + " beside it");
+            (dir / "lone\\x1b.atr") + ": no sampling frequency: give --fs, " +
+                "or put " + (dir / "lone\\x1b.hea") + " beside it");
   for (const auto &[header, message_start] :
        std::vector<std::pair<std::string, std::string>>{
            {"zero 1 0 1000\n", ":1: sample rate must be a positive number"},
@@ -465,9 +475,12 @@ TEST(Wfdb, MissingOrBadHeader) {
            {"bad 1 fast\n", ":1: sample rate must be a positive number"}}) {
     const std::string hea = dir.write("rec.hea", header);
     const std::string atr = dir.write("rec.atr", bytes);
-    const std::string message = test::error_of(
-        [&] { read_wfdb_annotations(atr, Channel::HR, std::nullopt); });
-    EXPECT_TRUE(message.starts_with(hea + message_start)) << message;
+    // A rate given does not stand in for a header that cannot be read.
+    for (const std::optional<double> fs : {std::optional<double>(), {360.0}}) {
+      const std::string message =
+          test::error_of([&] { read_wfdb_annotations(atr, Channel::HR, fs); });
+      EXPECT_TRUE(message.starts_with(hea + message_start)) << message;
+    }
   }
 }
 

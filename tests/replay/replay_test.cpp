@@ -62,7 +62,10 @@ TEST(Replay, HostResetsAStreamThatDoesNotBeginWithOne) {
   const Replay r = run(s, 10);
   EXPECT_EQ(shown(r, Channel::HR), (std::vector<int32_t>{0, 0, 0, 60, 60, 60}));
   EXPECT_EQ(r[Channel::HR]->resets, std::vector<double>{0});
-  EXPECT_EQ(r.calls, 3001U); // the reset, then one call per sample
+  // The reset, then one call per sample.
+  EXPECT_EQ(r.calls.front_end_resets, 1U);
+  EXPECT_EQ(r.calls.status_words, 3000U);
+  EXPECT_EQ(r.calls.intervals + r.calls.estimator_resets, 0U);
   EXPECT_EQ(r[Channel::HR]->marks.size(), 6U);
   EXPECT_EQ(r[Channel::HR]->first_rate, 60);
   EXPECT_DOUBLE_EQ(*r[Channel::HR]->first_rate_at, 1999.0 / 500);
@@ -73,7 +76,8 @@ TEST(Replay, AStreamThatBeginsWithAResetGetsNoOtherOne) {
   Session s;
   s[Channel::RR] = marked(600, every(100, 50, 600), true);
   const Replay r = run(s, 10);
-  EXPECT_EQ(r.calls, 600U);
+  EXPECT_EQ(r.calls.status_words, 600U);
+  EXPECT_EQ(r.calls.front_end_resets, 0U);
   EXPECT_EQ(r[Channel::RR]->resets, std::vector<double>{0});
   EXPECT_EQ(shown(r, Channel::RR), (std::vector<int32_t>{0, 0, 0, 60, 60, 60}));
 }

@@ -67,6 +67,14 @@ struct Series {
   std::vector<Point> points; // line, step, points
   std::vector<double> at;    // ticks, dashes
   std::vector<Span> spans;   // spans
+  // Line and step series only: the stroke's width in pixels, and its dash
+  // pattern as SVG's stroke-dasharray takes it ("6 4"; empty: solid), so
+  // that two series that coincide can both be seen.
+  double stroke_width = 1.5;
+  std::string dash_pattern;
+  // The legend lists entries by rank, lowest first, and within one rank
+  // in the order the series first appear.
+  int legend_rank = 0;
 
   static Series line(std::string label, std::vector<Point> points,
                      std::string color);

@@ -181,6 +181,12 @@ std::string class_attribute(const Series &series) {
              : " class=\"" + xml_text(series.css_class) + "\"";
 }
 
+std::string dash_attribute(const Series &series) {
+  return series.dash_pattern.empty()
+             ? std::string()
+             : " stroke-dasharray=\"" + xml_text(series.dash_pattern) + "\"";
+}
+
 Drawn path(const Series &series, const std::string &d,
            const std::string &style) {
   Drawn out;
@@ -200,7 +206,8 @@ Drawn draw_lines(const Series &series, const Frame &frame) {
                                     : line_runs(points, frame);
   return path(series, path_data(runs),
               "fill=\"none\" stroke=\"" + xml_text(series.color) +
-                  "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"");
+                  "\" stroke-width=\"" + num(series.stroke_width) +
+                  "\" stroke-linejoin=\"round\"" + dash_attribute(series));
 }
 
 Drawn draw_dots(const Series &series, const Frame &frame) {

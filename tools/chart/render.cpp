@@ -147,6 +147,9 @@ struct Entry {
   std::string label;
   std::string color;
   bool thinned = false;
+  double stroke_width = 1.5;
+  std::string dash_pattern;
+  int rank = 0;
 
   bool same(const Series &s) const {
     return kind == s.kind && label == s.label && color == s.color;
@@ -156,13 +159,18 @@ struct Entry {
 std::string glyph(const Entry &e, double x, double y) {
   const std::string color = xml_text(e.color);
   const std::string stroke = "stroke=\"" + color + "\"";
+  const std::string line_style =
+      " stroke-width=\"" + num(e.stroke_width) + "\"" +
+      (e.dash_pattern.empty()
+           ? std::string()
+           : " stroke-dasharray=\"" + xml_text(e.dash_pattern) + "\"");
   switch (e.kind) {
   case Kind::line:
     return "<path d=\"M" + num(x) + ' ' + num(y) + "h20\" " + stroke +
-           " stroke-width=\"1.5\"/>";
+           line_style + "/>";
   case Kind::step:
     return "<path d=\"M" + num(x) + ' ' + num(y + 3) + "h10v-6h10\" " + stroke +
-           " stroke-width=\"1.5\" fill=\"none\"/>";
+           line_style + " fill=\"none\"/>";
   case Kind::points:
     return "<circle cx=\"" + num(x + 10) + "\" cy=\"" + num(y) +
            "\" r=\"2.5\" fill=\"" + color + "\"/>";
@@ -228,7 +236,8 @@ void add_entry(std::vector<Entry> &entries, const Series &s, bool thinned) {
       return;
     }
   }
-  entries.push_back({s.kind, s.label, s.color, thinned});
+  entries.push_back({s.kind, s.label, s.color, thinned, s.stroke_width,
+                     s.dash_pattern, s.legend_rank});
 }
 
 // What one pixel of the x axis spans, for the legend's note on thinning.
@@ -389,6 +398,7 @@ std::vector<Entry> entries_of(const Figure &figure,
       }
     }
   }
+  std::ranges::stable_sort(entries, {}, &Entry::rank);
   return entries;
 }
 

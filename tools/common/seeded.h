@@ -15,13 +15,19 @@ namespace common {
 
 class Seeded {
 public:
+  // The step of the state and the two multipliers of the mix, named so
+  // that a report can state the generator it used.
+  static constexpr uint64_t kStep = 0x9E3779B97F4A7C15ULL;
+  static constexpr uint64_t kFirstMultiplier = 0xBF58476D1CE4E5B9ULL;
+  static constexpr uint64_t kSecondMultiplier = 0x94D049BB133111EBULL;
+
   explicit constexpr Seeded(uint64_t seed) : state_(seed) {}
 
   constexpr uint64_t next() {
-    state_ += 0x9E3779B97F4A7C15ULL;
+    state_ += kStep;
     uint64_t z = state_;
-    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
+    z = (z ^ (z >> 30U)) * kFirstMultiplier;
+    z = (z ^ (z >> 27U)) * kSecondMultiplier;
     return z ^ (z >> 31U);
   }
 

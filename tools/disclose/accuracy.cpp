@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Accuracy over the range (accuracy.h): the steady rhythms, their settled
+// displays over the phases and over the seeded runs.
 #include "disclose/accuracy.h"
 
 #include <algorithm>
@@ -7,41 +9,81 @@
 namespace disclose {
 namespace {
 
-Micros settle_time(int rate) {
-  return kFirstBeat + kSettleIntervals * interval_of(rate);
+Micros settle_time(int rate, Micros first) {
+  return first + kSettleIntervals * interval_of(rate);
 }
 
-Micros end_time(int rate) {
-  return settle_time(rate) +
+Micros end_time(int rate, Micros first) {
+  return settle_time(rate, first) +
          std::max(kWatchAtLeast, kWatchIntervals * interval_of(rate));
 }
 
 int whole_seconds(Micros t) { return static_cast<int>(t / kMicrosPerSecond); }
 
+void widen(Settled &range, const Settled &by) {
+  range.lowest = std::min(range.lowest, by.lowest);
+  range.highest = std::max(range.highest, by.highest);
+}
+
+int distance(const Settled &s, int rate) {
+  return std::max(std::abs(s.lowest - rate), std::abs(s.highest - rate));
+}
+
 } // namespace
 
-Beats steady_rhythm(int rate) {
-  return steady(interval_of(rate), kFirstBeat, end_time(rate));
+Beats steady_rhythm(int rate, Micros first) {
+  return steady(interval_of(rate), first, end_time(rate, first));
 }
 
-Settled settled_display(Channel channel, const Beats &beats, int rate) {
-  const int from = whole_seconds(settle_time(rate)) + 1;
-  const int to = whole_seconds(end_time(rate));
+Settled settled_display(Channel channel, const Beats &beats, int rate,
+                        Micros first) {
+  const int from = whole_seconds(settle_time(rate, first)) + 1;
+  const int to = whole_seconds(end_time(rate, first));
   const Trace trace = run(channel, beats, to);
-  const auto first = trace.display.begin() + from;
-  const auto last = trace.display.begin() + to + 1;
-  return {*std::min_element(first, last), *std::max_element(first, last)};
+  const auto begin = trace.display.begin() + from;
+  const auto end = trace.display.begin() + to + 1;
+  return {*std::min_element(begin, end), *std::max_element(begin, end)};
 }
 
-Accuracy accuracy(Channel channel, int lowest, int highest, uint64_t seed) {
-  Accuracy result{channel, {}};
-  Rng rng(seed);
+Accuracy accuracy(Channel channel, int lowest, int highest,
+                  const std::vector<uint64_t> &seeds) {
+  Accuracy result;
+  result.channel = channel;
   for (int rate = lowest; rate <= highest; ++rate) {
-    const Beats beats = steady_rhythm(rate);
-    result.rows.push_back(
-        {rate, settled_display(channel, beats, rate),
-         settled_display(channel, jittered(beats, kAccuracyJitter, rng),
-                         rate)});
+    AccuracyRow row;
+    row.rate = rate;
+    for (int phase = 0; phase < kPhases; ++phase) {
+      const Micros first = kFirstBeat + phase * kPhaseStep;
+      const Settled s =
+          settled_display(channel, steady_rhythm(rate, first), rate, first);
+      if (phase == 0) {
+        row.quantised = s;
+      }
+      widen(row.quantised, s);
+      row.exact_phases += s.lowest == rate && s.highest == rate ? 1 : 0;
+    }
+    result.rows.push_back(row);
+  }
+  // Each run draws the jitter of every rate in turn, from the lowest.
+  for (size_t r = 0; r < seeds.size(); ++r) {
+    Rng rng(seeds[r]);
+    int worst = 0;
+    int worst_moderate = 0;
+    for (AccuracyRow &row : result.rows) {
+      const Settled s = settled_display(
+          channel, jittered(steady_rhythm(row.rate), kAccuracyJitter, rng),
+          row.rate);
+      if (r == 0) {
+        row.jittered = s;
+      }
+      widen(row.jittered, s);
+      worst = std::max(worst, distance(s, row.rate));
+      if (row.rate <= kModerateRate) {
+        worst_moderate = std::max(worst_moderate, distance(s, row.rate));
+      }
+    }
+    result.jittered_worst.push_back(worst);
+    result.jittered_worst_moderate.push_back(worst_moderate);
   }
   return result;
 }
@@ -49,12 +91,10 @@ Accuracy accuracy(Channel channel, int lowest, int highest, uint64_t seed) {
 int worst_error(const Accuracy &accuracy, bool jittered, int up_to) {
   int worst = 0;
   for (const AccuracyRow &row : accuracy.rows) {
-    if (row.rate > up_to) {
-      continue;
+    if (row.rate <= up_to) {
+      worst = std::max(
+          worst, distance(jittered ? row.jittered : row.quantised, row.rate));
     }
-    const Settled &s = jittered ? row.jittered : row.quantised;
-    worst = std::max(
-        {worst, std::abs(s.lowest - row.rate), std::abs(s.highest - row.rate)});
   }
   return worst;
 }

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Accuracy over the range: every whole rate of a channel's range as a
-// steady rhythm, once with marks on the nearest following sample only and
-// once with the beat times jittered as well, and the rates the display
-// settles to.
+// steady rhythm, and the rates the display settles to.  With marks on the
+// nearest following sample only, the rhythm is run at each of kPhases
+// phases of the once-a-second display against the beats (its first beat
+// kFirstBeat + p / kPhases s after the reset); with the beat times
+// jittered as well, at the first phase once per seeded run.
+//
+// What it does not do: it judges nothing; the report counts and words
+// the rows.
 #ifndef PHYSIORATE_DISCLOSE_ACCURACY_H
 #define PHYSIORATE_DISCLOSE_ACCURACY_H
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -28,26 +34,39 @@ struct Settled {
 };
 
 struct AccuracyRow {
-  int rate;
-  Settled quantised;
-  Settled jittered;
+  int rate = 0;
+  Settled quantised{};  // over every phase
+  int exact_phases = 0; // phases whose settled display is always the rate
+  Settled jittered{};   // over every run
 };
 
 struct Accuracy {
-  Channel channel;
+  Channel channel{};
   std::vector<AccuracyRow> rows;
+  // Per run: the largest distance of a jittered display from the true
+  // rate, over all rates and over the rates up to kModerateRate.
+  std::vector<int64_t> jittered_worst;
+  std::vector<int64_t> jittered_worst_moderate;
 };
 
-// The rates shown once settled for a steady rhythm at `rate`.
-Settled settled_display(Channel channel, const Beats &beats, int rate);
+// Below the rates where a jitter of 5 ms is a large part of the interval.
+constexpr int kModerateRate = 200;
 
-// A steady rhythm at `rate`, long enough to settle and to be watched.
-Beats steady_rhythm(int rate);
+// The rates shown once settled for a steady rhythm at `rate` whose first
+// beat is at `first`.
+Settled settled_display(Channel channel, const Beats &beats, int rate,
+                        Micros first = kFirstBeat);
 
-Accuracy accuracy(Channel channel, int lowest, int highest, uint64_t seed);
+// A steady rhythm at `rate` from `first`, long enough to settle and to be
+// watched.
+Beats steady_rhythm(int rate, Micros first = kFirstBeat);
+
+Accuracy accuracy(Channel channel, int lowest, int highest,
+                  const std::vector<uint64_t> &seeds);
 
 // The largest distance of a settled display from the true rate, over the
-// true rates up to `up_to`.
+// true rates up to `up_to`: with marks on samples over every phase, or
+// jittered over every run.
 int worst_error(const Accuracy &accuracy, bool jittered,
                 int up_to = std::numeric_limits<int>::max());
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Artefacts (artefacts.h): the natural rhythm, each artefact laid over it,
+// and one run judged against the true rate.
 #include "disclose/artefacts.h"
 
 #include <algorithm>
@@ -15,19 +17,16 @@ bool disturbed_at(Micros t) {
 void add_spurious(const Beats &clean, unsigned percent, Rng &rng, Beats &out) {
   for (size_t i = 0; i + 1 < clean.size(); ++i) {
     if (disturbed_at(clean[i]) && rng.chance(percent)) {
-      // Somewhere in the middle seven tenths of the interval.
       const Micros length = clean[i + 1] - clean[i];
-      const Micros half = length * 35 / 100;
+      const Micros half = length * kSpuriousSpanPercent / 200;
       out.push_back(clean[i] + length / 2 + rng.within(half));
     }
   }
 }
 
 void add_bursts(Beats &out) {
-  // Off the beat grid, so that bursts fall at different points of it.
-  constexpr Micros kOffset = 3300000;
   for (int s = kDisturbedFrom; s < kDisturbedUntil; s += kBurstEverySeconds) {
-    const Micros start = s * kMicrosPerSecond + kOffset;
+    const Micros start = s * kMicrosPerSecond + kBurstOffset;
     for (Micros t = start; t < start + kBurstLength; t += kBurstSpacing) {
       out.push_back(t);
     }
@@ -100,8 +99,14 @@ Beats disturbed(const Beats &clean, const ArtefactCase &artefact, Rng &rng) {
 }
 
 ArtefactRow judge(const ArtefactCase &artefact, Trace trace) {
-  ArtefactRow row{artefact,     0, kDisturbedUntil - kDisturbedFrom, 0, 0, 0,
-                  std::nullopt, {}};
+  ArtefactRow row{.artefact = artefact,
+                  .marks_changed = 0,
+                  .watched = kDisturbedUntil - kDisturbedFrom,
+                  .error_sum = 0,
+                  .off = 0,
+                  .largest_error = 0,
+                  .recovery = std::nullopt,
+                  .trace = {}};
   const std::vector<int32_t> &d = trace.display;
   for (int k = kDisturbedFrom; k < kDisturbedUntil; ++k) {
     const int error = std::abs(d[static_cast<size_t>(k)] - kArtefactRate);

@@ -4,6 +4,9 @@
 // and clean again for a last minute.  Each artefact is judged against the
 // true rate over the disturbed minutes, and by the time the display takes
 // to come back within 5 per minute after the disturbance ends.
+//
+// What it does not do: it sums nothing over the runs; the report gives
+// their median and range (runs.h).
 #ifndef PHYSIORATE_DISCLOSE_ARTEFACTS_H
 #define PHYSIORATE_DISCLOSE_ARTEFACTS_H
 
@@ -25,6 +28,12 @@ constexpr Micros kTallTDelay = 350000;
 constexpr Micros kBurstSpacing = 10000;
 constexpr Micros kBurstLength = 500000;
 constexpr int kBurstEverySeconds = 10;
+// Off the beat grid, so that bursts fall at different points of it: each
+// burst starts this long after its whole ten seconds.
+constexpr Micros kBurstOffset = 3300000;
+// A spurious mark lands within this share of its interval, centred on its
+// middle, so that none lands on or right beside a true beat.
+constexpr int kSpuriousSpanPercent = 70;
 
 enum class Artefact { none, spurious, missed, tall_t, burst };
 

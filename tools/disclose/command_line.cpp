@@ -20,15 +20,34 @@ constexpr std::size_t kHelpColumn = 21;
 
 constexpr std::array kOptions = {
     common::OptionSpec{"--seed", true},
+    common::OptionSpec{"--commit", true},
     common::OptionSpec{"--wfdb", true},
     common::OptionSpec{"--wfdb-pulse", true},
 };
+
+// A commit is named by a hash or a tag: letters, digits and ._/+-, so
+// that it goes into the report's markdown and the figures as it stands.
+std::string parse_commit(const std::string &text) {
+  constexpr size_t kLongest = 100;
+  const bool plain =
+      !text.empty() && text.size() <= kLongest &&
+      text.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/+-") ==
+          std::string::npos;
+  if (!plain) {
+    throw UsageError("--commit takes a hash or a tag of up to 100 letters, "
+                     "digits and ._/+-, not " +
+                     common::quoted(text));
+  }
+  return text;
+}
 
 } // namespace
 
 std::string usage() {
   return std::string("usage: ") + kProgram +
-         " [--seed N] [--wfdb FILE]... [--wfdb-pulse FILE]... OUTDIR\n"
+         " [--seed N] [--commit REV] [--wfdb FILE]... [--wfdb-pulse FILE]... "
+         "OUTDIR\n"
          "\n"
          "Runs the standard tests of a rate meter through the library and "
          "writes\n"
@@ -37,8 +56,8 @@ std::string usage() {
          "is\n"
          "ever overwritten.\n"
          "\n"
-         "  --seed N           seed of the jitter and the artefacts (default "
-         "1)\n"
+         "  --seed N           first seed of the seeded runs (default 1)\n"
+         "  --commit REV       the commit of the sources, named in the report\n"
          "  --wfdb FILE        a WFDB annotation file whose beats drive HR\n"
          "  --wfdb-pulse FILE  a WFDB annotation file whose pulses drive PR\n"
          "                     (the record's .hea file must lie beside it)\n" +
@@ -62,6 +81,9 @@ Command parse_command_line(const std::vector<std::string> &args) {
     const std::string option(argument.option);
     if (option == "--seed") {
       command.settings.seed = common::parse_seed(option, argument.value);
+      shown.insert(shown.end(), {option, argument.value});
+    } else if (option == "--commit") {
+      command.settings.commit = parse_commit(argument.value);
       shown.insert(shown.end(), {option, argument.value});
     } else if (option == "--wfdb" || option == "--wfdb-pulse") {
       if (argument.value.empty()) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The report's figures, drawn with the project's chart module from the
-// same results that the report's tables print.
+// same results that the report's tables print.  A rate of 0 (no rate yet)
+// is drawn as nothing.  Where HR and PR may coincide, HR is drawn wide and
+// solid and PR narrow and dashed on top of it, so that both are seen.
 //
 // What it does not do: it computes nothing of its own beyond arranging
-// the results as points.
+// the results as points and drawing the criteria that the tables apply.
 #ifndef PHYSIORATE_DISCLOSE_FIGURES_H
 #define PHYSIORATE_DISCLOSE_FIGURES_H
 
@@ -14,12 +16,15 @@
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
 #include "disclose/irregular.h"
+#include "disclose/recordings.h"
 #include "disclose/response.h"
+#include "disclose/signal_loss.h"
 
 namespace disclose {
 
-// Displayed against true rate, and the error, for one channel.
-std::string accuracy_figure(const Accuracy &accuracy,
+// Displayed against true rate, and the errors, for one channel; `runs`
+// is the number of jittered runs.
+std::string accuracy_figure(const Accuracy &accuracy, size_t runs,
                             const chart::Provenance &provenance);
 
 // The display around each step, for its change at a display update.
@@ -35,6 +40,14 @@ std::string irregular_figure(const std::vector<std::vector<IrregularRow>> &rows,
 std::string artefact_figure(const std::vector<std::vector<ArtefactRow>> &rows,
                             const std::vector<Channel> &channels,
                             const chart::Provenance &provenance);
+
+// The returned rate around the return of signal, per case.
+std::string loss_figure(const std::vector<LossRow> &rows,
+                        const chart::Provenance &provenance);
+
+// The display against the reference, per recording.
+std::string recordings_figure(const std::vector<RecordingRow> &rows,
+                              const chart::Provenance &provenance);
 
 } // namespace disclose
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Number formats of the report (format.h), from integers only.
 #include "disclose/format.h"
 
 namespace disclose {
@@ -25,6 +26,20 @@ std::string range(int64_t lowest, int64_t highest) {
   return lowest == highest
              ? std::to_string(lowest)
              : std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+std::string hex(uint64_t value) {
+  constexpr int kDigits = 16;
+  constexpr unsigned kBitsPerDigit = 4;
+  std::string text = "0x";
+  for (int i = kDigits - 1; i >= 0; --i) {
+    const unsigned digit =
+        static_cast<unsigned>(value >>
+                              (static_cast<unsigned>(i) * kBitsPerDigit)) &
+        0xFU;
+    text += "0123456789ABCDEF"[digit];
+  }
+  return text;
 }
 
 } // namespace disclose

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// The host as a monitor drives the library (host.h): marks on samples,
+// one call per sample, the display once a second.
 #include "disclose/host.h"
 
 namespace disclose {

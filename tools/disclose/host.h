@@ -26,6 +26,12 @@ namespace disclose {
 
 using common::Channel;
 
+// The phases of the display against a rhythm: moving the rhythm by
+// kPhaseStep, a whole number of samples on every channel, changes only
+// the moments at which the display reads it.
+constexpr int kPhases = 20;
+constexpr Micros kPhaseStep = kMicrosPerSecond / kPhases;
+
 // A change of the returned rate: the sample it came on and the new value.
 struct Change {
   int64_t sample;

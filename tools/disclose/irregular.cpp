@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Irregular rhythm (irregular.h): the patterns, their rhythms and what the
+// display shows of them, unshifted and shifted per seeded run.
 #include "disclose/irregular.h"
 
 #include <algorithm>
@@ -36,40 +38,50 @@ const std::vector<Pattern> &irregular_patterns() {
   return patterns;
 }
 
+double mean_rate(const Pattern &pattern) {
+  Micros span = 0;
+  for (const Micros t : pattern.intervals) {
+    span += t;
+  }
+  return static_cast<double>(kMicrosPerMinute) *
+         static_cast<double>(pattern.intervals.size()) /
+         static_cast<double>(span);
+}
+
 Beats pattern_rhythm(const Pattern &pattern) {
   return repeating(pattern.intervals, kFirstBeat,
                    (kShownAt + kWatchedFor + 1) * kMicrosPerSecond);
 }
 
-IrregularRow watch(Channel channel, const Beats &beats) {
-  IrregularRow row{};
-  row.example = run(channel, beats, kShownAt + kWatchedFor);
-  const std::vector<int32_t> &d = row.example.display;
-  row.shown = d[kShownAt];
-  row.following = {d[kShownAt + 1], d[kShownAt + 1]};
+Watched watch(const Trace &trace) {
+  const std::vector<int32_t> &d = trace.display;
+  Watched w;
+  w.shown = d[kShownAt];
+  w.following = {d[kShownAt + 1], d[kShownAt + 1]};
   for (int k = kShownAt + 1; k <= kShownAt + kWatchedFor; ++k) {
-    widen(row.following, d[static_cast<size_t>(k)]);
+    widen(w.following, d[static_cast<size_t>(k)]);
   }
-  return row;
+  return w;
 }
 
-std::vector<IrregularRow> irregular(Channel channel, uint64_t seed) {
-  std::vector<IrregularRow> rows;
-  Rng rng(seed);
-  for (const Pattern &pattern : irregular_patterns()) {
-    const Beats beats = pattern_rhythm(pattern);
-    IrregularRow row = watch(channel, beats);
-    row.pattern = &pattern;
-    row.shown_shifted = {row.shown, row.shown};
-    row.following_shifted = row.following;
-    for (int i = 0; i < kShiftedRuns; ++i) {
-      const IrregularRow shifted =
-          watch(channel, jittered(beats, kMarkShift, rng));
-      widen(row.shown_shifted, shifted.shown);
-      widen(row.following_shifted, shifted.following.lowest);
-      widen(row.following_shifted, shifted.following.highest);
+std::vector<IrregularRow> irregular(Channel channel,
+                                    const std::vector<uint64_t> &seeds) {
+  const std::vector<Pattern> &patterns = irregular_patterns();
+  std::vector<IrregularRow> rows(patterns.size());
+  std::vector<Beats> rhythms;
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    rhythms.push_back(pattern_rhythm(patterns[i]));
+    rows[i].pattern = &patterns[i];
+    rows[i].example = run(channel, rhythms[i], kShownAt + kWatchedFor);
+    rows[i].unshifted = watch(rows[i].example);
+  }
+  for (const uint64_t seed : seeds) {
+    Rng rng(seed);
+    for (size_t i = 0; i < patterns.size(); ++i) {
+      rows[i].shifted.push_back(
+          watch(run(channel, jittered(rhythms[i], kMarkShift, rng),
+                    kShownAt + kWatchedFor)));
     }
-    rows.push_back(std::move(row));
   }
   return rows;
 }

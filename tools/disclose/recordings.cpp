@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Real recordings (recordings.h): the reference rate and the comparison.
 #include "disclose/recordings.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "common/errors.h"
 #include "common/printable.h"
+#include "disclose/response.h"
 #include "recordings/readers.h"
 
 namespace disclose {
@@ -58,18 +60,25 @@ RecordingRow compare_recording(const Recording &recording) {
     }
   }
   const Trace trace = drive(recording.channel, words);
-  RecordingRow row{recording, static_cast<int>(trace.display.size()), 0, 0, 0};
+  RecordingRow row{.recording = recording,
+                   .seconds = static_cast<int>(trace.display.size()),
+                   .compared = 0,
+                   .agreeing = 0,
+                   .mean_difference = 0,
+                   .reference = {},
+                   .display = trace.display};
   double difference_sum = 0;
   for (size_t k = 0; k < trace.display.size(); ++k) {
     const double reference =
         reference_rate(marks, static_cast<int64_t>(k * trace.fs), trace.fs);
     const int shown = trace.display[k];
+    row.reference.push_back(reference);
     if (reference <= 0 || shown == 0) {
       continue;
     }
     const double difference = std::fabs(shown - reference);
     ++row.compared;
-    row.agreeing += difference <= std::max(5.0, 0.1 * reference) ? 1 : 0;
+    row.agreeing += within_tolerance(shown, reference) ? 1 : 0;
     difference_sum += difference;
   }
   if (row.compared > 0) {

@@ -2,13 +2,15 @@
 // Real recordings: the beats of a WFDB annotation file as trigger marks on
 // a channel, and the displayed rate compared once a second with the rate
 // of the reference beats themselves: 60 times the number of intervals
-// that ended in the last ten seconds, divided by their span.
+// that ended in the last ten seconds, divided by their span; agreeing
+// where within ±5 per minute or 10%, whichever is greater.
 //
 // What it does not do: it decodes no file itself; the replay tool's reader
 // does, and its errors pass through unchanged.
 #ifndef PHYSIORATE_DISCLOSE_RECORDINGS_H
 #define PHYSIORATE_DISCLOSE_RECORDINGS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,10 @@ struct RecordingRow {
   Recording recording;
   int seconds = 0;  // length of the record, whole seconds
   int compared = 0; // seconds with both a reference and a displayed rate
-  int agreeing = 0; // within 5 per minute or 10% of the reference
-  double mean_difference = 0; // mean absolute difference, per minute
+  int agreeing = 0; // within the tolerance of the reference (response.h)
+  double mean_difference = 0;    // mean absolute difference, per minute
+  std::vector<double> reference; // per second; 0 where there is none
+  std::vector<int32_t> display;  // per second
 };
 
 // The reference rate at sample `at` from the marks before it, or 0.

@@ -4,11 +4,13 @@
 // the numbers says what was done and what the numbers mean.
 #include "disclose/report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 #include "common/printable.h"
+#include "common/seeded.h"
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
 #include "disclose/facts.h"
@@ -16,8 +18,11 @@
 #include "disclose/format.h"
 #include "disclose/irregular.h"
 #include "disclose/response.h"
+#include "disclose/runs.h"
 #include "disclose/signal_loss.h"
+#include "disclose/table.h"
 #include "physiorate.h"
+#include "source_digest.h"
 
 namespace disclose {
 namespace {
@@ -62,11 +67,12 @@ void averaging_section(std::ostream &out, const Facts &facts) {
          "The heart rate (HR, from the ECG) and the pulse rate (PR, from the "
          "pulse wave) are computed by one method with different constants; "
          "the respiration rate (RR) by a method of its own.\n\n";
-  out << "| | " << name(facts.beats[0].channel) << " | "
-      << name(facts.beats[1].channel) << " |\n|---|---|---|\n";
+  Table method{{{"", "what"},
+                {name(facts.beats[0].channel), lower(facts.beats[0].channel)},
+                {name(facts.beats[1].channel), lower(facts.beats[1].channel)}},
+               {}};
   auto row = [&](const char *what, auto cell) {
-    out << "| " << what << " | " << cell(facts.beats[0]) << " | "
-        << cell(facts.beats[1]) << " |\n";
+    method.add({std::string(what), cell(facts.beats[0]), cell(facts.beats[1])});
   };
   row("Samples per second", [](const BeatFacts &f) { return to_string(f.fs); });
   row("Accepted intervals", [](const BeatFacts &f) {
@@ -102,6 +108,7 @@ void averaging_section(std::ostream &out, const Facts &facts) {
            " samples gives " + to_string(f.truncation_rate) + " (" +
            decimal(f.scale, f.truncation_interval, 2) + " truncated)";
   });
+  out << method.markdown();
   out << "\nThe window length is chosen, after each accepted interval, by the "
          "lower of the new rate and the one before it; a window that must "
          "shrink does so at once, one that may grow grows by one interval "
@@ -143,72 +150,164 @@ void averaging_section(std::ostream &out, const Facts &facts) {
          "poses as a short interval (section 6).\n\n";
 }
 
-std::string accuracy_csv(const Accuracy &a) {
-  std::string csv = "true_rate,lowest_shown,highest_shown,"
-                    "lowest_shown_jittered,highest_shown_jittered\n";
-  for (const AccuracyRow &r : a.rows) {
-    csv += to_string(r.rate) + "," + to_string(r.quantised.lowest) + "," +
-           to_string(r.quantised.highest) + "," + to_string(r.jittered.lowest) +
-           "," + to_string(r.jittered.highest) + "\n";
-  }
-  return csv;
+// Seeds as "1 to 100".
+std::string seed_text(const std::vector<uint64_t> &seeds) {
+  return seeds.size() == 1
+             ? to_string(seeds.front())
+             : to_string(seeds.front()) + " to " + to_string(seeds.back());
 }
 
-// How many rates are always shown exactly, and how many ever one below.
-void count_exact(const Accuracy &a, int &exact, int &below) {
-  exact = 0;
-  below = 0;
-  for (const AccuracyRow &r : a.rows) {
-    if (r.quantised.lowest == r.rate && r.quantised.highest == r.rate) {
-      ++exact;
-    }
-    if (r.quantised.lowest < r.rate) {
-      ++below;
-    }
-  }
+std::string csv_name(const std::string &stem, Channel channel) {
+  return stem + "-" + lower(channel) + ".csv";
 }
 
-// The jittered accuracy is also given up to here, below the rates where
-// the jitter is a large part of the interval.
-constexpr int kModerateRate = 200;
+void identification(std::ostream &out, const Settings &settings,
+                    const std::vector<uint64_t> &seeds) {
+  out << "## Identification\n\n"
+         "- Tool: physiorate-disclose "
+      << PHYSIORATE_VERSION_STRING << ", run as "
+      << common::markdown_code(settings.command_line)
+      << ".\n"
+         "- Library measured: physiorate "
+      << PHYSIORATE_VERSION_STRING << ", built from sources whose digest is "
+      << "SHA-256 `" << PHYSIORATE_SOURCE_DIGEST << "` (the "
+      << PHYSIORATE_SOURCE_FILES
+      << " files under `include/` and `src/`; in the source tree "
+         "`find include src -type f | LC_ALL=C sort | xargs sha256sum | "
+         "sha256sum` gives it).\n";
+  if (settings.commit.empty()) {
+    out << "- Commit: not stated. The digest names the sources; "
+           "`--commit REV` adds the commit, which the copy kept with the "
+           "sources leaves out, since it would change with every commit "
+           "that does not touch the library.\n";
+  } else {
+    out << "- Commit: `" << settings.commit << "`, as given.\n";
+  }
+  out << "- Seeded runs: every randomised figure is given as its median "
+         "and, in brackets, its least and most value over "
+      << seeds.size() << " runs with the seeds " << seed_text(seeds)
+      << "; a figure or drawing of one run is of the run with seed "
+      << seeds.front() << ".\n\n";
+}
+
+void stimulus_section(std::ostream &out) {
+  out << "## How the library is driven\n\n"
+         "Every figure comes from the built library, driven as a host "
+         "drives it, through its exported front ends only:\n\n"
+         "- Each run resets its channel once (a call with the reset "
+         "argument 1), then calls the front end once per sample at the "
+         "channel's own rate (HR "
+      << common::info(Channel::HR).samples_per_second << ", PR "
+      << common::info(Channel::PR).samples_per_second << ", RR "
+      << common::info(Channel::RR).samples_per_second
+      << " samples per second); sample k is at k ÷ the rate, in seconds "
+         "after the reset.\n"
+         "- Beat times are whole microseconds. The interval of a rate r "
+         "per minute is "
+      << kMicrosPerMinute
+      << " ÷ r µs, rounded to the nearest whole microsecond (a half "
+         "up).\n"
+         "- A beat at t µs marks the first sample at or after it, sample "
+         "⌈t × rate ÷ 1 000 000⌉ (the trigger bit set in its status word, "
+         "every other sample 0); two beats on one sample make one mark.\n"
+         "- The first beat of a rhythm falls "
+      << seconds(kFirstBeat)
+      << " s after the reset (so never on the reset), unless a section "
+         "says otherwise.\n"
+         "- The display shows, at second k, the rate returned for sample "
+         "k × the rate, the first sample of that second.\n"
+         "- Random numbers come from splitmix64 seeded with the run's "
+         "seed: its state advances by "
+      << hex(common::Seeded::kStep)
+      << " and each number is z = state, z = (z ⊕ z≫30) × "
+      << hex(common::Seeded::kFirstMultiplier) << ", z = (z ⊕ z≫27) × "
+      << hex(common::Seeded::kSecondMultiplier)
+      << ", z ⊕ z≫31, modulo 2^64. A "
+         "draw within ±b is the next number modulo 2b + 1, minus b; a "
+         "chance of p% is the next number modulo 100 being below p.\n"
+         "- Jittered (or shifted) beats: each beat, in time order, moves by "
+         "one draw within ±the bound in µs; a moved beat before 0 goes to 0; "
+         "the beats are then taken in time order again.\n\n";
+}
 
 void accuracy_section(std::ostream &out, Files &files,
-                      const std::vector<Accuracy> &all) {
+                      const std::vector<Accuracy> &all,
+                      const std::vector<uint64_t> &seeds) {
   out << "## 2. Accuracy over the range\n\n"
          "Every whole rate of each channel's range as a steady rhythm, its "
-         "marks on the first sample at or after each true beat; the display "
-         "read once a second after "
-      << kSettleIntervals << " intervals, for " << kWatchIntervals
-      << " intervals or " << kWatchAtLeast / kMicrosPerSecond
-      << " s, whichever is longer. Then "
+         "marks on the first sample at or after each true beat. The display "
+         "is read once settled: from the first whole second after the "
+      << kSettleIntervals << "th interval from the first beat, up to the "
+      << "second in which " << kWatchIntervals << " intervals or "
+      << kWatchAtLeast / kMicrosPerSecond
+      << " s more, whichever is longer, have passed; the beats run up to "
+         "that moment. Each rate is run at "
+      << kPhases
+      << " phases of the display against its beats, its first beat at "
+      << seconds(kFirstBeat) << " s + p × " << seconds(kPhaseStep)
+      << " s for p = 0 to " << kPhases - 1
+      << ", and the figures cover every phase. Then, at the first phase, "
          "the same rhythm with every beat moved by up to "
       << kAccuracyJitter / 1000
-      << " ms either way (seeded), as a detector's marks move.\n\n"
-         "| Channel | Rates | Always exact | Ever one below | Worst error | "
-         "Worst error, jittered | Worst error, jittered, up to "
-      << kModerateRate << " per minute |\n|---|---|---|---|---|---|---|\n";
+      << " ms either way, once per seeded run: each run draws for every "
+         "rate in turn from the lowest, from one generator seeded with "
+         "the run's seed.\n\n";
+  Table summary{{{"Channel", "channel"},
+                 {"Rates", "rates"},
+                 {"Always exact, every phase", "always_exact"},
+                 {"Ever one below", "ever_one_below"},
+                 {"Worst error", "worst_error"},
+                 over_runs_column("Worst error, jittered", "jittered"),
+                 over_runs_column("Worst error, jittered, up to " +
+                                      to_string(kModerateRate) + " per minute",
+                                  "jittered_moderate")},
+                {}};
+  std::string links;
   for (const Accuracy &a : all) {
     int exact = 0;
     int below = 0;
-    count_exact(a, exact, below);
-    out << "| " << name(a.channel) << " | " << a.rows.front().rate << " to "
-        << a.rows.back().rate << " | " << exact << " | " << below << " | "
-        << worst_error(a, false) << " | " << worst_error(a, true) << " | "
-        << worst_error(a, true, kModerateRate) << " |\n";
-    files["accuracy-" + lower(a.channel) + ".csv"] = accuracy_csv(a);
+    Table per_rate{{{"", "true_rate"},
+                    {"", "lowest_shown"},
+                    {"", "highest_shown"},
+                    {"", "phases_always_exact"},
+                    {"", "lowest_shown_jittered"},
+                    {"", "highest_shown_jittered"}},
+                   {}};
+    for (const AccuracyRow &r : a.rows) {
+      exact += r.exact_phases == kPhases ? 1 : 0;
+      below += r.quantised.lowest < r.rate ? 1 : 0;
+      per_rate.add({to_string(r.rate), to_string(r.quantised.lowest),
+                    to_string(r.quantised.highest), to_string(r.exact_phases),
+                    to_string(r.jittered.lowest),
+                    to_string(r.jittered.highest)});
+    }
+    summary.add({name(a.channel),
+                 to_string(a.rows.front().rate) + " to " +
+                     to_string(a.rows.back().rate),
+                 to_string(exact), to_string(below),
+                 to_string(worst_error(a, false)),
+                 over_runs_cell(over_runs(a.jittered_worst)),
+                 over_runs_cell(over_runs(a.jittered_worst_moderate))});
+    files[csv_name("accuracy", a.channel)] = per_rate.csv();
+    links += (links.empty() ? "" : ", ") + std::string("[") + name(a.channel) +
+             "](" + csv_name("accuracy", a.channel) + ")";
   }
-  out << "\nThe rate is truncated: where the true interval is not a whole "
-         "number of samples, the window's sum of intervals comes out a "
-         "sample over or under, and the shown rate is the true rate or one "
-         "below it. Where the jitter is large against the interval (at the "
+  out << summary.markdown();
+  out << "\nThe jittered worst errors are over " << seeds.size()
+      << " runs. The rate is truncated: where the true interval is not a "
+         "whole number of samples, the window's sum of intervals comes out "
+         "a sample over or under, and the shown rate is the true rate or "
+         "one below it; which of the two a display shows depends on the "
+         "phase. Where the jitter is large against the interval (at the "
          "fastest rates) some jittered intervals fall below the shortest "
          "accepted one and are rejected, which leaves the longer ones in "
-         "the window and shows a lower rate. The data per rate: "
-      << "[HR](accuracy-hr.csv), [PR](accuracy-pr.csv), "
-         "[RR](accuracy-rr.csv).\n\n"
-         "![Accuracy of HR](accuracy-hr.svg)\n\n"
-         "![Accuracy of PR](accuracy-pr.svg)\n\n"
-         "![Accuracy of RR](accuracy-rr.svg)\n\n";
+         "the window and shows a lower rate. The data per rate (over every "
+         "phase, and jittered over every run): "
+      << links << ".\n\n";
+  for (const Accuracy &a : all) {
+    out << "![Accuracy of " << name(a.channel) << "](accuracy-"
+        << lower(a.channel) << ".svg)\n\n";
+  }
 }
 
 std::string spread_text(const std::optional<Spread> &s) {
@@ -218,144 +317,250 @@ std::string spread_text(const std::optional<Spread> &s) {
   return seconds(s->least) + "–" + seconds(s->mean) + "–" + seconds(s->most);
 }
 
-std::string trace_csv(const Trace &trace, const std::string &header) {
-  std::string csv = header + "\n";
-  for (size_t k = 0; k < trace.display.size(); ++k) {
-    csv += to_string(k) + "," + to_string(trace.display[k]) + "\n";
-  }
-  return csv;
+std::string response_name(const StepResponse &s) {
+  return "response-" + lower(s.channel) + "-" + to_string(s.from) + "-" +
+         to_string(s.to) + ".csv";
 }
 
 void response_section(std::ostream &out, Files &files,
                       const std::vector<StepResponse> &steps) {
   out << "## 3. Response time to a change in rate\n\n"
-         "A steady rhythm changes rate at a beat: the intervals after it are "
-         "at the new rate. The time runs from that beat to the first "
-         "once-a-second display that meets each criterion, for changes at "
-      << kPhases
-      << " points spread evenly over the second between two display "
-         "updates; given as least–mean–most, in seconds.\n\n"
-         "| Channel | Step |";
+         "A steady rhythm changes rate at a beat, the change: the beats "
+         "before it lie every old interval back from it down to the "
+         "earliest at or after "
+      << seconds(kFirstBeat)
+      << " s, the beats after it every new interval. The change comes "
+      << settle(Channel::HR) / kMicrosPerSecond
+      << " s after the reset on the beat channels and "
+      << settle(Channel::RR) / kMicrosPerSecond << " s on RR, plus p × "
+      << seconds(kPhaseStep) << " s for the " << kPhases << " phases p = 0 to "
+      << kPhases - 1
+      << " of the display against it, and the new rate runs as long "
+         "again. The time runs from the change to the first once-a-second "
+         "display that meets each criterion; given as least–mean–most over "
+         "the phases, in seconds.\n\n";
+  Table table{{{"Channel", "channel"}, {"Step", "step"}}, {}};
   for (const Criterion c : kCriteria) {
-    out << " " << criterion_text(c) << " |";
+    table.columns.emplace_back(criterion_text(c), "");
   }
-  out << "\n|---|---|";
-  for (size_t i = 0; i < kCriteria.size(); ++i) {
-    out << "---|";
-  }
-  out << "\n";
   for (const StepResponse &s : steps) {
-    out << "| " << name(s.channel) << " | " << s.from << " → " << s.to << " |";
+    std::vector<Cell> cells = {name(s.channel),
+                               to_string(s.from) + " → " + to_string(s.to)};
     for (const auto &t : s.times) {
-      out << " " << spread_text(t) << " |";
+      cells.push_back(spread_text(t));
     }
-    out << "\n";
-    files["response-" + lower(s.channel) + "-" + to_string(s.from) + "-" +
-          to_string(s.to) + ".csv"] =
-        trace_csv(s.example, "second,shown (change at " +
-                                 seconds(s.example_change) + " s)");
+    table.add(cells);
+    Table trace{{{"", "second"},
+                 {"", "shown (change at " + seconds(s.example_change) + " s)"}},
+                {}};
+    for (size_t k = 0; k < s.example.display.size(); ++k) {
+      trace.add({to_string(k), to_string(s.example.display[k])});
+    }
+    files[response_name(s)] = trace.csv();
   }
+  out << table.markdown();
   out << "\nA step to a faster rate fills the window with the new, shorter "
          "intervals one by one; a step to a slower rate shrinks the window "
          "as the rate falls below each band, so the new rate is reached "
          "sooner than one window of new intervals. On RR a doubled or "
          "halved breath interval is rejected until all three intervals of "
-         "the triple are new, so the display jumps in one step.\n\n"
-         "![Response to a change in rate](response.svg)\n\n";
+         "the triple are new, so the display jumps in one step. The display "
+         "at the first phase, per second: ";
+  for (size_t i = 0; i < steps.size(); ++i) {
+    out << (i == 0 ? "" : ", ") << "[" << name(steps[i].channel) << " "
+        << steps[i].from << " → " << steps[i].to << "]("
+        << response_name(steps[i]) << ")";
+  }
+  out << ".\n\n![Response to a change in rate](response.svg)\n\n";
+}
+
+std::string intervals_text(const Pattern &p) {
+  std::string text;
+  for (const Micros t : p.intervals) {
+    text += (text.empty() ? "" : ", ") + to_string(t / 1000);
+  }
+  return text;
 }
 
 void irregular_section(std::ostream &out, Files &files,
                        const std::vector<std::vector<IrregularRow>> &all,
-                       const std::vector<Channel> &channels) {
+                       const std::vector<Channel> &channels,
+                       const std::vector<uint64_t> &seeds) {
   out << "## 4. Irregular rhythm\n\n"
-         "The test waveforms A1 to A4 as repeating beat-interval patterns "
-         "(measured from the published waveforms, to about ±20 ms), every "
-         "beat marked. Shown: the rate "
-      << kShownAt << " s after the start and its range over the next "
-      << kWatchedFor << " s; then over the unshifted run and " << kShiftedRuns
-      << " runs with every mark moved by up to " << kMarkShift / 1000
-      << " ms either way (seeded), as where a detector triggers on a broad "
-         "complex moves the marks.\n\n";
+         "The test waveforms A1 to A4 as repeating beat-interval patterns, "
+         "every beat marked; their intervals were measured from the "
+         "ANSI/AAMI EC13 test waveforms, figures 3a–3d, as PhysioNet "
+         "publishes them, to about ±20 ms. Each pattern's intervals follow "
+         "one another in the order given from the first beat at "
+      << seconds(kFirstBeat) << " s. Shown: the rate " << kShownAt
+      << " s after the start and its range over the next " << kWatchedFor
+      << " s; then the same over " << seeds.size()
+      << " seeded runs with every beat moved by up to " << kMarkShift / 1000
+      << " ms either way, as where a detector triggers on a broad complex "
+         "moves the marks (each run draws for every pattern in turn, in "
+         "the order of the table, from one generator seeded with the run's "
+         "seed). The mean rate is 60 × the number of intervals ÷ their "
+         "span.\n\n";
   for (size_t i = 0; i < all.size(); ++i) {
-    out << "| " << name(channels[i])
-        << " | Intervals (ms) | Mean rate | Shown at " << kShownAt
-        << " s | Next " << kWatchedFor << " s | Shifted: at " << kShownAt
-        << " s | Shifted: next " << kWatchedFor
-        << " s |\n|---|---|---|---|---|---|---|\n";
-    std::string csv = "pattern,shown,following_lowest,following_highest,"
-                      "shifted_shown_lowest,shifted_shown_highest,"
-                      "shifted_following_lowest,shifted_following_highest\n";
+    const std::string shown = "Shown at " + to_string(kShownAt) + " s";
+    const std::string next = "Next " + to_string(kWatchedFor) + " s";
+    Table table{{{name(channels[i]), "pattern"},
+                 {"Intervals (ms)", "intervals_ms"},
+                 {"Mean rate", "mean_rate"},
+                 {shown, "shown"},
+                 {next, "following"},
+                 over_runs_column("Shifted: at " + to_string(kShownAt) + " s",
+                                  "shifted_shown"),
+                 over_runs_column("Shifted: lowest in the next " +
+                                      to_string(kWatchedFor) + " s",
+                                  "shifted_following_lowest"),
+                 over_runs_column("Shifted: highest in the next " +
+                                      to_string(kWatchedFor) + " s",
+                                  "shifted_following_highest")},
+                {}};
     for (const IrregularRow &r : all[i]) {
-      std::string intervals;
-      Micros sum = 0;
-      for (const Micros t : r.pattern->intervals) {
-        intervals += (intervals.empty() ? "" : ", ") + to_string(t / 1000);
-        sum += t;
+      std::vector<int64_t> at;
+      std::vector<int64_t> lowest;
+      std::vector<int64_t> highest;
+      for (const Watched &w : r.shifted) {
+        at.push_back(w.shown);
+        lowest.push_back(w.following.lowest);
+        highest.push_back(w.following.highest);
       }
-      const auto count = static_cast<int64_t>(r.pattern->intervals.size());
-      out << "| " << r.pattern->name << " (" << r.pattern->what << ") | "
-          << intervals << " | " << decimal(count * kMicrosPerMinute, sum, 1)
-          << " | " << r.shown << " | "
-          << range(r.following.lowest, r.following.highest) << " | "
-          << range(r.shown_shifted.lowest, r.shown_shifted.highest) << " | "
-          << range(r.following_shifted.lowest, r.following_shifted.highest)
-          << " |\n";
-      csv += "\"" + std::string(r.pattern->name) + "\"," + to_string(r.shown) +
-             "," + to_string(r.following.lowest) + "," +
-             to_string(r.following.highest) + "," +
-             to_string(r.shown_shifted.lowest) + "," +
-             to_string(r.shown_shifted.highest) + "," +
-             to_string(r.following_shifted.lowest) + "," +
-             to_string(r.following_shifted.highest) + "\n";
+      const auto tenths =
+          static_cast<int64_t>(std::llround(mean_rate(*r.pattern) * 10));
+      table.add(
+          {std::string(r.pattern->name) + " (" + r.pattern->what + ")",
+           intervals_text(*r.pattern), decimal(tenths, 10, 1),
+           to_string(r.unshifted.shown),
+           range(r.unshifted.following.lowest, r.unshifted.following.highest),
+           over_runs_cell(over_runs(at)), over_runs_cell(over_runs(lowest)),
+           over_runs_cell(over_runs(highest))});
     }
-    out << "\n";
-    files["irregular-" + lower(channels[i]) + ".csv"] = csv;
+    out << table.markdown() << "\n";
+    files[csv_name("irregular", channels[i])] = table.csv();
   }
   out << "The mean rate counts every beat. What the library is handed is "
          "the detector's: a detector that counts only one morphology (only "
          "the normal beats of a bigeminy) halves A1 and A2, as the last two "
          "rows show, and one that also counts a tall T-like wave raises A4. "
-         "Those are properties of the detector, not of the library.\n\n"
+         "Those are properties of the detector, not of the library. The "
+         "figure shows the unshifted runs.\n\n"
          "![Irregular rhythm](irregular.svg)\n\n";
 }
 
-void artefact_section(std::ostream &out, Files &files,
-                      const std::vector<std::vector<ArtefactRow>> &all,
-                      const std::vector<Channel> &channels) {
+// A recovery that does not come within the clean last minute counts as
+// one second more than it.
+constexpr int kNoRecovery = kArtefactRunSeconds - kDisturbedUntil + 1;
+
+// Recovery in seconds as median (least–most), "none" for no recovery
+// (a median between the last second and none is none); in the CSV none
+// is an empty field.
+Cell recovery_over_runs(const std::vector<int64_t> &recovery) {
+  const OverRuns r = over_runs(recovery);
+  const auto text = [](int64_t twice, const char *none) {
+    if (twice >= 2 * kNoRecovery - 1) {
+      return std::string(none);
+    }
+    return twice % 2 == 0 ? to_string(twice / 2) : decimal(twice, 2, 1);
+  };
+  const auto count = std::count(recovery.begin(), recovery.end(), kNoRecovery);
+  return {
+      text(r.twice_median, "none") + " (" + text(2 * r.least, "none") + "–" +
+          text(2 * r.most, "none") + ")" +
+          (count > 0 ? ", none in " + to_string(count) + " runs" : ""),
+      {text(r.twice_median, ""), text(2 * r.least, ""), text(2 * r.most, "")}};
+}
+
+void artefact_section(
+    std::ostream &out, Files &files,
+    const std::vector<std::vector<std::vector<ArtefactRow>>> &all,
+    const std::vector<Channel> &channels, const std::vector<uint64_t> &seeds) {
+  const Micros mean = interval_of(kArtefactRate);
   out << "## 5. Artefacts the detector lets through\n\n"
          "In an MRI bore, gradient switching and the magnetohydrodynamic "
-         "effect make spurious marks the common case. A rhythm at "
-      << kArtefactRate << " per minute, each interval within ±"
-      << kVariationPercent << "% (seeded), disturbed from " << kDisturbedFrom
-      << " s to " << kDisturbedUntil << " s and clean until "
+         "effect make spurious marks the common case. Each run lays a "
+         "rhythm at "
+      << kArtefactRate << " per minute: its first beat at "
+      << seconds(kFirstBeat) << " s, each next interval " << mean
+      << " µs plus a draw within ±" << mean * kVariationPercent / 100 << " µs ("
+      << kVariationPercent
+      << "%), from a generator seeded with the run's seed, up to "
       << kArtefactRunSeconds
-      << " s. Over the disturbed time: the mean absolute error of the "
-         "once-a-second display against "
-      << kArtefactRate << ", the share of displays more than " << kOffBy
-      << " per minute off, the largest error; and the time after the "
-         "disturbance ends until the display is within "
-      << kOffBy << " per minute for the rest of the run.\n\n";
+      << " s (the draw of the interval that passes it included). It is "
+         "disturbed from "
+      << kDisturbedFrom << " s to " << kDisturbedUntil
+      << " s (beats at or after " << kDisturbedFrom << " s and before "
+      << kDisturbedUntil << " s) and clean until " << kArtefactRunSeconds
+      << " s. The artefacts, each case (numbered from 0 in the order of the "
+         "table) drawing from a generator seeded with c + its number, "
+         "where c is the run generator's next number after the rhythm:\n\n"
+         "- Spurious mark: for each disturbed beat in turn, a draw of the "
+         "chance given and, when it comes, one mark in the interval that "
+         "the beat starts, at its middle (the interval's start + half its "
+         "length, truncated) plus "
+         "a draw within ±"
+      << kSpuriousSpanPercent / 2
+      << "% of its length (truncated to whole µs): the middle "
+      << kSpuriousSpanPercent
+      << "%, so that none lands on or right beside a true beat.\n"
+         "- Missed beat: each disturbed beat in turn is left out with the "
+         "chance given.\n"
+         "- Tall T wave: a mark "
+      << kTallTDelay / 1000
+      << " ms after each disturbed beat.\n"
+         "- Gradient burst: from "
+      << kDisturbedFrom << " s every " << kBurstEverySeconds << " s up to "
+      << kDisturbedUntil << " s, a burst that starts " << seconds(kBurstOffset)
+      << " s later, a mark every " << kBurstSpacing / 1000 << " ms for "
+      << kBurstLength / 1000
+      << " ms (its first mark at the start).\n\n"
+         "Over the displays of seconds "
+      << kDisturbedFrom << " to " << kDisturbedUntil - 1
+      << ": the mean absolute error against " << kArtefactRate
+      << ", the share more than " << kOffBy
+      << " per minute off, the largest error; and the recovery, the "
+         "fewest seconds s after "
+      << kDisturbedUntil << " s from which every display up to "
+      << kArtefactRunSeconds << " s is within " << kOffBy
+      << " per minute (none: not within the last "
+      << kArtefactRunSeconds - kDisturbedUntil
+      << " s). Each as median (least–most) over " << seeds.size()
+      << " runs.\n\n";
   for (size_t i = 0; i < all.size(); ++i) {
-    out << "| " << name(channels[i])
-        << " | Marks added or left out | Mean abs. error | Share > " << kOffBy
-        << " off | Largest error | Recovery |\n|---|---|---|---|---|---|\n";
-    std::string csv = "artefact,marks_changed,mean_abs_error,"
-                      "share_off_percent,largest_error,recovery_seconds\n";
-    for (const ArtefactRow &r : all[i]) {
-      const std::string mean = decimal(r.error_sum, r.watched, 2);
-      const std::string share = decimal(100 * int64_t{r.off}, r.watched, 1);
-      const std::string recovery =
-          r.recovery ? to_string(*r.recovery) + " s" : "not within 60 s";
-      out << "| " << artefact_text(r.artefact) << " | " << r.marks_changed
-          << " | " << mean << " | " << share << "% | " << r.largest_error
-          << " | " << recovery << " |\n";
-      csv += "\"" + artefact_text(r.artefact) + "\"," +
-             to_string(r.marks_changed) + "," + mean + "," + share + "," +
-             to_string(r.largest_error) + "," +
-             (r.recovery ? to_string(*r.recovery) : "") + "\n";
+    Table table{{{name(channels[i]), "artefact"},
+                 over_runs_column("Marks added or left out", "marks_changed"),
+                 over_runs_column("Mean abs. error", "mean_abs_error"),
+                 over_runs_column("Share > " + to_string(kOffBy) + " off (%)",
+                                  "share_off_percent"),
+                 over_runs_column("Largest error", "largest_error"),
+                 over_runs_column("Recovery (s)", "recovery_seconds")},
+                {}};
+    const std::vector<std::vector<ArtefactRow>> &runs = all[i];
+    for (size_t c = 0; c < runs.front().size(); ++c) {
+      std::vector<int64_t> marks;
+      std::vector<int64_t> errors;
+      std::vector<int64_t> off;
+      std::vector<int64_t> largest;
+      std::vector<int64_t> recovery;
+      for (const std::vector<ArtefactRow> &run : runs) {
+        const ArtefactRow &r = run[c];
+        marks.push_back(r.marks_changed);
+        errors.push_back(r.error_sum);
+        off.push_back(100 * int64_t{r.off});
+        largest.push_back(r.largest_error);
+        recovery.push_back(r.recovery.value_or(kNoRecovery));
+      }
+      const int64_t watched = runs.front()[c].watched;
+      table.add({artefact_text(runs.front()[c].artefact),
+                 over_runs_cell(over_runs(marks)),
+                 over_runs_cell(over_runs(errors), watched, 2),
+                 over_runs_cell(over_runs(off), watched, 1),
+                 over_runs_cell(over_runs(largest)),
+                 recovery_over_runs(recovery)});
     }
-    out << "\n";
-    files["artefacts-" + lower(channels[i]) + ".csv"] = csv;
+    out << table.markdown() << "\n";
+    files[csv_name("artefacts", channels[i])] = table.csv();
   }
   out << "What the library rejects: a mark that makes an interval shorter "
          "than the accepted range (a gradient burst's marks "
@@ -367,82 +572,117 @@ void artefact_section(std::ostream &out, Files &files,
          "interval is still within the gate, and above all a tall T wave "
          "counted as a beat: every interval is then split in two "
          "consistently, the median follows, and the shown rate doubles. "
-         "The host's detector must reject T waves; the library cannot.\n\n"
-         "![Artefacts](artefacts.svg)\n\n";
+         "The host's detector must reject T waves; the library cannot. The "
+         "figure shows the run with seed "
+      << seeds.front() << ".\n\n![Artefacts](artefacts.svg)\n\n";
+}
+
+std::string optional_seconds(const std::optional<Micros> &t) {
+  return t ? seconds(*t) : "never";
 }
 
 void loss_section(std::ostream &out, Files &files,
                   const std::vector<LossRow> &rows, unsigned longest) {
   out << "## 6. Loss and return of signal\n\n"
-         "A steady rhythm, no marks for a while, then marks at another rate. "
-         "The display holds its last rate for as long as no marks come: the "
-         "library never times a rate out, and marking it stale is the "
-         "host's. The gap is one long interval when marks return, and it is "
-         "rejected. The longer gaps of each channel exceed "
-      << longest
-      << " samples by "
-         "just one interval at the new rate: they are rejected too, never "
-         "shown as that short interval.\n\n"
-         "| Channel | Rate before → after | Gap | Shown in the gap | "
-         "Gap in samples | New rate at mark | After (s) | New rate "
-         "|\n|---|---|---|---|---|---|---|---|\n";
-  std::string csv = "channel,before,after,gap_seconds,held_lowest,"
-                    "held_highest,gap_samples,marks_to_new_rate,"
-                    "seconds_to_new_rate,new_rate\n";
+         "A steady rhythm, no marks for a while, then marks at another rate: "
+         "the old rate's beats lie every old interval back from its last "
+         "beat at "
+      << kBeforeLossSeconds << " s down to the earliest at or after "
+      << seconds(kFirstBeat)
+      << " s; the gap runs from that beat to the first beat at the new "
+         "rate, whose beats follow for "
+      << kAfterLossSeconds
+      << " s. The display holds its last rate for as long as no marks "
+         "come: the library never times a rate out, and marking it stale "
+         "is the host's. The gap is one long interval when marks return, "
+         "and it is rejected. The longer gap of each channel is "
+      << wrap_samples()
+      << " samples plus one interval at the new rate: it exceeds " << longest
+      << " samples by that interval and one sample, so that a count that "
+         "wrapped at "
+      << wrap_samples()
+      << " would hand it over as exactly that plausible interval. It is "
+         "handed over as "
+      << longest << " and rejected too.\n\n";
+  Table table{
+      {{"Channel", "channel"},
+       {"Rate before → after", "rates"},
+       {"Gap (s)", "gap_seconds"},
+       {"Gap in samples", "gap_samples"},
+       {"Shown in the gap", "shown_in_gap"},
+       {"First change: at mark", "first_change_mark"},
+       {"First change: after (s)", "first_change_seconds"},
+       {"First change: to", "first_change_rate"},
+       {"Back " + tolerance_text() + ", after (s)", "within_tolerance_seconds"},
+       {"Back at exactly the new rate, after (s)", "exact_seconds"}},
+      {}};
   for (const LossRow &r : rows) {
-    const std::string marks =
-        r.marks_to_new_rate ? to_string(*r.marks_to_new_rate) : "never";
-    const std::string after =
-        r.time_to_new_rate ? seconds(*r.time_to_new_rate) : "";
-    out << "| " << name(r.loss.channel) << " | " << r.loss.before << " → "
-        << r.loss.after << " | " << seconds(r.loss.gap) << " s | "
-        << range(r.held_lowest, r.held_highest) << " | " << r.gap_samples
-        << " | " << marks << " | " << after << " | " << r.new_rate << " |\n";
-    csv += name(r.loss.channel) + "," + to_string(r.loss.before) + "," +
-           to_string(r.loss.after) + "," + seconds(r.loss.gap) + "," +
-           to_string(r.held_lowest) + "," + to_string(r.held_highest) + "," +
-           to_string(r.gap_samples) + "," + marks + "," + after + "," +
-           to_string(r.new_rate) + "\n";
+    const int64_t wrapped = r.gap_samples - wrap_samples();
+    std::string samples = to_string(r.gap_samples);
+    if (r.loss.beyond_longest) {
+      samples += " = " + to_string(wrap_samples()) + " + " + to_string(wrapped);
+    }
+    table.add({name(r.loss.channel),
+               to_string(r.loss.before) + " → " + to_string(r.loss.after),
+               seconds(r.loss.gap), samples,
+               range(r.held_lowest, r.held_highest),
+               r.marks_to_first_change ? to_string(*r.marks_to_first_change)
+                                       : "never",
+               optional_seconds(r.time_to_first_change),
+               to_string(r.first_change), optional_seconds(r.time_to_tolerance),
+               optional_seconds(r.time_to_exact)});
   }
-  files["signal-loss.csv"] = csv;
-  out << "\n\"New rate at mark\" counts the marks after the gap, the one "
-         "that ends the gap being 1; the time runs from that mark to the "
-         "first change of the returned rate.\n\n";
+  out << table.markdown();
+  files["signal-loss.csv"] = table.csv();
+  out << "\nThe marks after the gap are counted from the one that ends it, "
+         "1; every time runs from that mark, on the returned rate (not the "
+         "once-a-second display), to the first change, and to the moment "
+         "from which the returned rate stays within the tolerance of the "
+         "new rate, or at it, up to the end of the run. On RR a rate of "
+      << rows.back().loss.before << " against " << rows.back().loss.after
+      << " is outside the tolerance too.\n\n![Loss and return of "
+         "signal](signal-loss.svg)\n\n";
 }
 
-void recordings_section(std::ostream &out,
-                        const std::vector<Recording> &recordings) {
+void recordings_section(std::ostream &out, Files &files,
+                        const std::vector<RecordingRow> &rows,
+                        const chart::Provenance &provenance) {
   out << "## 7. Real recordings\n\n";
-  if (recordings.empty()) {
+  if (rows.empty()) {
     out << "No annotation files were given. Run with `--wfdb FILE` (beats "
            "on HR) or `--wfdb-pulse FILE` (pulses on PR) to add real "
-           "recordings, for example PhysioNet records.\n";
+           "recordings, for example PhysioNet records; the section then "
+           "has a table and a figure.\n";
     return;
   }
   out << "Each file's beat annotations as marks on its channel; the display "
-         "once a second against the reference: 60 × the intervals between "
-         "the annotated beats of the last "
+         "once a second against the reference: 60 × the number of "
+         "intervals between the annotated beats of the last "
       << kReferenceSeconds << " s ÷ their span (where there are at least "
       << kReferenceMarks
       << " beats). Seconds without a reference or a displayed rate are not "
-         "compared.\n\n| File | Channel | Length | Compared | Within ±5 "
-         "per minute or 10% | Mean abs. difference |\n"
-         "|---|---|---|---|---|---|\n";
-  for (const Recording &r : recordings) {
-    const RecordingRow row = compare_recording(r);
-    out << "| " << common::markdown_text(common::shown_path(r.path)) << " | "
-        << name(r.channel) << " | " << row.seconds << " s | " << row.compared
-        << " s | "
-        << (row.compared > 0
-                ? decimal(100 * int64_t{row.agreeing}, row.compared, 1) + "%"
-                : "")
-        << " | "
-        << decimal(
-               static_cast<int64_t>(std::llround(row.mean_difference * 100)),
-               100, 2)
-        << " |\n";
+         "compared.\n\n";
+  Table table{{{"File", "file"},
+               {"Channel", "channel"},
+               {"Length (s)", "seconds"},
+               {"Compared (s)", "compared_seconds"},
+               {tolerance_text() + " (%)", "agreeing_percent"},
+               {"Mean abs. difference", "mean_abs_difference"}},
+              {}};
+  for (const RecordingRow &row : rows) {
+    table.add(
+        {Cell::users(common::shown_path(row.recording.path)),
+         name(row.recording.channel), to_string(row.seconds),
+         to_string(row.compared),
+         row.compared > 0
+             ? decimal(100 * int64_t{row.agreeing}, row.compared, 1)
+             : "",
+         decimal(static_cast<int64_t>(std::llround(row.mean_difference * 100)),
+                 100, 2)});
   }
-  out << "\n";
+  out << table.markdown() << "\n![Real recordings](recordings.svg)\n";
+  files["recordings.csv"] = table.csv();
+  files["recordings.svg"] = recordings_figure(rows, provenance);
 }
 
 } // namespace
@@ -451,34 +691,27 @@ Files disclosure(const Settings &settings) {
   Files files;
   std::ostringstream out;
   const Facts facts = library_facts();
+  const std::vector<uint64_t> seeds = seed_list(settings.seed, settings.runs);
   out << "# Disclosure: how physiorate shows HR, PR and RR\n\n"
-         "<!-- generated by physiorate-disclose; do not edit -->\n\n"
-         "Generated by physiorate-disclose "
-      << PHYSIORATE_VERSION_STRING << " with "
-      << common::markdown_code(settings.command_line) << " (seed "
-      << settings.seed
-      << "). Every figure comes from the built library, driven as a host "
-         "drives it: each channel reset once, then its front end called once "
-         "per sample at its own rate (HR 500, PR 200, RR 100 samples per "
-         "second) with a trigger mark on the first sample at or after each "
-         "true beat, and the display reading the returned rate once a "
-         "second, on the first sample of each second.\n\n";
+         "<!-- generated by physiorate-disclose; do not edit -->\n\n";
+  identification(out, settings, seeds);
+  stimulus_section(out);
   averaging_section(out, facts);
 
   std::vector<Accuracy> accuracies;
   for (const BeatFacts &f : facts.beats) {
     accuracies.push_back(
-        accuracy(f.channel, f.slowest_rate, f.fastest_rate, settings.seed));
+        accuracy(f.channel, f.slowest_rate, f.fastest_rate, seeds));
   }
   accuracies.push_back(accuracy(Channel::RR, facts.breath.lowest_rate,
-                                facts.breath.highest_rate, settings.seed));
+                                facts.breath.highest_rate, seeds));
   const chart::Provenance provenance{std::string("physiorate-disclose ") +
                                          PHYSIORATE_VERSION_STRING,
                                      settings.command_line};
-  accuracy_section(out, files, accuracies);
+  accuracy_section(out, files, accuracies, seeds);
   for (const Accuracy &a : accuracies) {
     files["accuracy-" + lower(a.channel) + ".svg"] =
-        accuracy_figure(a, provenance);
+        accuracy_figure(a, seeds.size(), provenance);
   }
 
   std::vector<StepResponse> steps;
@@ -493,24 +726,37 @@ Files disclosure(const Settings &settings) {
 
   const std::vector<Channel> beat_channels = {Channel::HR, Channel::PR};
   std::vector<std::vector<IrregularRow>> irregulars;
-  std::vector<std::vector<ArtefactRow>> artefact_rows;
+  std::vector<std::vector<std::vector<ArtefactRow>>> artefact_runs;
   for (const Channel c : beat_channels) {
-    irregulars.push_back(irregular(c, settings.seed));
-    artefact_rows.push_back(artefacts(c, settings.seed));
+    irregulars.push_back(irregular(c, seeds));
+    std::vector<std::vector<ArtefactRow>> runs;
+    for (const uint64_t seed : seeds) {
+      runs.push_back(artefacts(c, seed));
+    }
+    artefact_runs.push_back(std::move(runs));
   }
-  irregular_section(out, files, irregulars, beat_channels);
-  artefact_section(out, files, artefact_rows, beat_channels);
+  irregular_section(out, files, irregulars, beat_channels, seeds);
+  artefact_section(out, files, artefact_runs, beat_channels, seeds);
   files["irregular.svg"] =
       irregular_figure(irregulars, beat_channels, provenance);
+  std::vector<std::vector<ArtefactRow>> first_runs;
+  for (const auto &runs : artefact_runs) {
+    first_runs.push_back(runs.front());
+  }
   files["artefacts.svg"] =
-      artefact_figure(artefact_rows, beat_channels, provenance);
+      artefact_figure(first_runs, beat_channels, provenance);
 
   std::vector<LossRow> losses;
   for (const LossCase &c : loss_cases()) {
     losses.push_back(signal_loss(c));
   }
   loss_section(out, files, losses, facts.longest_interval);
-  recordings_section(out, settings.recordings);
+  files["signal-loss.svg"] = loss_figure(losses, provenance);
+  std::vector<RecordingRow> recordings;
+  for (const Recording &r : settings.recordings) {
+    recordings.push_back(compare_recording(r));
+  }
+  recordings_section(out, files, recordings, provenance);
   files["disclosure.md"] = out.str();
   return files;
 }

@@ -1,35 +1,43 @@
 // SPDX-License-Identifier: MIT
+// Response time to a step in rate (response.h): the criteria, the step
+// rhythms over the phases and the times until each criterion is met.
 #include "disclose/response.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace disclose {
-namespace {
-
-// The old rate runs this long before the change and the new one after it:
-// a minute on the beat channels, two on the breath channel.
 Micros settle(Channel channel) {
   return (channel == Channel::RR ? 120 : 60) * kMicrosPerSecond;
 }
 
-} // namespace
-
-const char *criterion_text(Criterion criterion) {
+std::string criterion_text(Criterion criterion) {
   switch (criterion) {
   case Criterion::past37:
     return "past 37% of the step";
   case Criterion::past63:
     return "past 63% of the step";
   case Criterion::within10percent:
-    return "within 10% of the new rate";
+    return "within " + std::to_string(kTolerancePercent) + "% of the new rate";
   case Criterion::within5:
-    return "within 5 per minute of the new rate";
+    return "within " + std::to_string(kTolerancePerMinute) +
+           " per minute of the new rate";
   case Criterion::exact:
     return "exactly the new rate";
   }
   return "";
+}
+
+bool within_tolerance(double shown, double truth) {
+  const double off = std::fabs(shown - truth);
+  return off <= kTolerancePerMinute || 100 * off <= kTolerancePercent * truth;
+}
+
+std::string tolerance_text() {
+  return "within ±" + std::to_string(kTolerancePerMinute) + " per minute or " +
+         std::to_string(kTolerancePercent) + "%, whichever is greater";
 }
 
 bool meets(Criterion criterion, int from, int to, int shown) {
@@ -42,9 +50,9 @@ bool meets(Criterion criterion, int from, int to, int shown) {
   case Criterion::past63:
     return 100 * moved >= 63 * step;
   case Criterion::within10percent:
-    return 10 * off <= to;
+    return 100 * off <= kTolerancePercent * to;
   case Criterion::within5:
-    return off <= 5;
+    return off <= kTolerancePerMinute;
   case Criterion::exact:
     return off == 0;
   }
@@ -52,7 +60,7 @@ bool meets(Criterion criterion, int from, int to, int shown) {
 }
 
 Micros change_time(Channel channel, int phase) {
-  return settle(channel) + phase * (kMicrosPerSecond / kPhases);
+  return settle(channel) + phase * kPhaseStep;
 }
 
 Beats step_rhythm(Channel channel, int from, int to, Micros change) {
@@ -86,7 +94,11 @@ StepResponse step_response(Channel channel, int from, int to) {
     }
     for (size_t c = 0; c < kCriteria.size(); ++c) {
       const auto t = response_time(trace, change, kCriteria[c], from, to);
-      t ? times[c].push_back(*t) : void(never[c] = true);
+      if (t) {
+        times[c].push_back(*t);
+      } else {
+        never[c] = true;
+      }
     }
   }
   for (size_t c = 0; c < kCriteria.size(); ++c) {

@@ -4,6 +4,8 @@
 // rate.  The time is from that beat to the first once-a-second display
 // that meets a criterion, over changes at every twentieth of a second
 // relative to the display's updates, given as least, mean and most.
+//
+// What it does not do: it words nothing; the report does.
 #ifndef PHYSIORATE_DISCLOSE_RESPONSE_H
 #define PHYSIORATE_DISCLOSE_RESPONSE_H
 
@@ -20,12 +22,18 @@ enum class Criterion { past37, past63, within10percent, within5, exact };
 constexpr std::array<Criterion, 5> kCriteria = {
     Criterion::past37, Criterion::past63, Criterion::within10percent,
     Criterion::within5, Criterion::exact};
-const char *criterion_text(Criterion criterion);
+std::string criterion_text(Criterion criterion);
+
+// The tolerance of a shown rate: within this many per minute or this
+// share of the true rate, whichever is greater.
+constexpr int kTolerancePerMinute = 5;
+constexpr int kTolerancePercent = 10;
+bool within_tolerance(double shown, double truth);
+// "within ±5 per minute or 10%, whichever is greater"
+std::string tolerance_text();
 
 // Does the display `shown` meet the criterion for a step from -> to?
 bool meets(Criterion criterion, int from, int to, int shown);
-
-constexpr int kPhases = 20;
 
 struct Spread {
   Micros least;
@@ -41,6 +49,10 @@ struct StepResponse {
   Trace example; // the change at a display update (phase 0)
   Micros example_change = 0;
 };
+
+// The old rate runs this long before the change and the new one after it:
+// a minute on the beat channels, two on the breath channel.
+Micros settle(Channel channel);
 
 // The moment of the change for phase `phase` of kPhases.
 Micros change_time(Channel channel, int phase);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Beat times of the test rhythms and the seeded generator (rhythm.h).
 #include "disclose/rhythm.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "recordings/readers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -371,18 +372,10 @@ int64_t latest_sample(double fs) {
   return static_cast<int64_t>(std::min(latest, kCeiling));
 }
 
-std::string header_beside(const std::string &path) {
-  const std::optional<std::string> header = wfdb_header_beside(path);
-  if (!header) {
-    throw InputError(shown_path(path) + ": no sampling frequency: give --fs");
-  }
-  return *header;
-}
-
 Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
                  Route route = Route::FrontEnd) {
   Stream stream;
-  stream.source = shown_path(path);
+  stream.source = shown_path(input_name(path));
   stream.reader = std::move(source);
   stream.route = route;
   return stream;
@@ -437,17 +430,19 @@ wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
 }
 
 Stream read_status_words(const std::string &path, Channel channel) {
-  return stream_of(path, status_words_from(open_input(path), path, channel));
+  return stream_of(
+      path, status_words_from(open_input(path), input_name(path), channel));
 }
 
 Stream read_trigger_times(const std::string &path, Channel channel,
                           std::optional<double> fs) {
-  return stream_of(path,
-                   trigger_times_from(open_input(path), path, channel, fs));
+  return stream_of(path, trigger_times_from(open_input(path), input_name(path),
+                                            channel, fs));
 }
 
 Stream read_intervals(const std::string &path, Channel channel) {
-  return stream_of(path, intervals_from(open_input(path), path, channel),
+  return stream_of(path,
+                   intervals_from(open_input(path), input_name(path), channel),
                    Route::Intervals);
 }
 
@@ -486,20 +481,53 @@ double read_wfdb_frequency(const std::string &header_path) {
   return wfdb_frequency_from(*in, header_path);
 }
 
+namespace {
+
+// A sample rate as a message shows it: the shortest text that reads back
+// as the same number.
+std::string rate_text(double fs) {
+  constexpr std::size_t kLongest = 32;
+  std::array<char, kLongest> text{};
+  const std::to_chars_result r =
+      std::to_chars(text.data(), text.data() + text.size(), fs);
+  return {text.data(), r.ptr};
+}
+
+// The record's sampling frequency: the header's beside the file, or the
+// one given where there is no header.  A rate given that contradicts the
+// header is refused: replayed at it, every rate shown would be wrong with
+// nothing to tell.
+double record_rate(const std::string &path, std::optional<double> given) {
+  const std::optional<std::string> header = wfdb_header_beside(path);
+  std::error_code ignored;
+  if (!header || !std::filesystem::exists(*header, ignored)) {
+    if (given) {
+      return *given;
+    }
+    throw InputError(shown_path(input_name(path)) +
+                     ": no sampling frequency: give --fs" +
+                     (header ? ", or put " + shown_path(*header) + " beside it"
+                             : std::string()));
+  }
+  const double recorded = read_wfdb_frequency(*header);
+  if (given && *given != recorded) {
+    throw InputError(shown_path(path) + ": --fs " + rate_text(*given) +
+                     " contradicts " + shown_path(*header) + ", which gives " +
+                     rate_text(recorded) +
+                     " samples/s: leave --fs out to use it");
+  }
+  return recorded;
+}
+
+} // namespace
+
 Stream read_wfdb_annotations(const std::string &path, Channel channel,
                              std::optional<double> fs) {
-  if (!fs) {
-    const std::string header = header_beside(path);
-    std::error_code ignored;
-    if (!std::filesystem::exists(header, ignored)) {
-      throw InputError(shown_path(path) +
-                       ": no sampling frequency: give --fs, or put " + header +
-                       " beside it");
-    }
-    fs = read_wfdb_frequency(header);
-  }
+  // The file named is read before its header is looked for, so that a
+  // mistyped name or a directory is reported as what it is.
   const std::vector<uint8_t> bytes = read_bytes(path, kLargestAnnotationFile);
-  return stream_of(path, wfdb_annotations_from(bytes, path, channel, *fs));
+  return stream_of(path, wfdb_annotations_from(bytes, input_name(path), channel,
+                                               record_rate(path, fs)));
 }
 
 } // namespace recordings

@@ -6,10 +6,13 @@
 // - a text file of trigger times, one a line, rising, as sample indices at
 //   a given rate or in seconds, resampled to the channel's rate;
 // - a WFDB annotation file in MIT format (.atr, .qrs, .wabp, ...), whose
-//   beat annotations become trigger marks, at the rate given or found in
-//   the record's .hea file beside it;
+//   beat annotations become trigger marks, at the rate of the record's .hea
+//   file beside it (a rate given must agree with it) or, without one, at
+//   the rate given;
 // - a text file of intervals in samples at the channel's rate, one a line,
 //   handed to the channel's estimator directly.
+// Any of them may be read from standard input, named "-" (a WFDB file read
+// so has no header beside it: its rate must be given).
 // Blank lines and lines starting with '#' are skipped in the text files.
 // Every form is accepted up to kLongestSeconds and refused beyond.
 //
@@ -24,11 +27,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/channels.h"
 #include "recordings/stream.h"
 
 namespace recordings {
+
+// The name that stands for standard input.
+constexpr std::string_view kStandardInput = "-";
+
+// Throws InputError when standard input is closed or a directory.  Called
+// before any file is opened, as a closed one would be taken by the first.
+void check_standard_input();
 
 Stream read_status_words(const std::string &path, common::Channel channel);
 

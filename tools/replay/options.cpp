@@ -29,6 +29,8 @@ using common::parse_seed;
 using common::read_arguments;
 using common::UsageError;
 using io::OutputTarget;
+using recordings::check_standard_input;
+using recordings::kStandardInput;
 using recordings::parse_frequency;
 using recordings::read_intervals;
 using recordings::read_status_words;
@@ -51,6 +53,7 @@ struct Parse {
   std::optional<double> group_fs;
   std::string group_name; // as given
   std::array<bool, 3> named = {};
+  bool reads_standard_input = false; // an input is "-"
 };
 
 void close_group(Parse &p) {
@@ -63,6 +66,11 @@ void close_group(Parse &p) {
                      "--intervals");
   }
   const InputKind kind = p.group->kind;
+  if (kind == InputKind::Wfdb && p.group->path == kStandardInput &&
+      !p.group_fs) {
+    throw UsageError("--wfdb -: standard input has no .hea beside it: give "
+                     "--fs");
+  }
   if (p.group_fs &&
       (kind == InputKind::StatusWords || kind == InputKind::Intervals)) {
     throw UsageError("--fs: status words and intervals are at the channel's "
@@ -133,6 +141,13 @@ void set_input(Parse &p, std::string_view name, const std::string &path) {
   }
   if (path.empty()) {
     throw UsageError(option + ": needs a file name");
+  }
+  if (path == kStandardInput) {
+    if (p.reads_standard_input) {
+      throw UsageError(option + " -: standard input is the input of "
+                                "another channel already");
+    }
+    p.reads_standard_input = true;
   }
   p.group = ChannelInput{*p.channel, kind, path, std::nullopt};
 }
@@ -223,6 +238,12 @@ std::vector<OutputTarget> output_targets(const Options &options) {
 std::vector<std::string> input_paths(const Options &options) {
   std::vector<std::string> paths;
   for (const ChannelInput &input : options.inputs) {
+    if (input.path == kStandardInput) {
+      // The file standard input reads, if it is one, is an input too.
+      check_standard_input();
+      paths.emplace_back("/dev/stdin");
+      continue;
+    }
     paths.push_back(input.path);
     if (input.kind == InputKind::Wfdb) {
       if (const std::optional<std::string> header =
@@ -286,15 +307,19 @@ std::string usage() {
          "0x-hex\n"
          "    --times FILE         trigger times: sample indices at --fs, "
          "else seconds\n"
-         "    --wfdb FILE          WFDB annotations; --fs, or the .hea "
+         "    --wfdb FILE          WFDB annotations, at the rate of the .hea "
          "beside it\n"
          "    --intervals FILE     intervals in samples, one a line\n"
-         "  --fs HZ                sample rate of --times or --wfdb\n"
+         "  --fs HZ                sample rate of --times, or of --wfdb "
+         "without a .hea;\n"
+         "                         one that contradicts the .hea is "
+         "refused\n"
       << help_and_version_lines(kHelpColumn)
       << "\nWithout --channel, a simulated five-minute session is replayed.\n"
-         "FILE '-' is standard output; the table then goes to standard "
-         "error.  Files\nare written whole once every input has been read, "
-         "or not at all.\n\n"
+         "An input FILE '-' is standard input (one input at most; --wfdb - "
+         "needs --fs).\nAn output FILE '-' is standard output; the table "
+         "then goes to standard error.\nFiles are written whole once every "
+         "input has been read, or not at all.\n\n"
       << exit_status_help("the session was replayed and every output written",
                           true);
   return out.str();

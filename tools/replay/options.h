@@ -7,10 +7,12 @@
 //
 // INPUT is one of --status FILE (per-sample status words), --times FILE
 // (trigger times: sample indices with --fs, else seconds), --wfdb FILE
-// (a WFDB annotation file; --fs, or the record's .hea beside it) or
-// --intervals FILE (intervals in samples, one a line).  Without any
-// --channel the built-in simulated session is replayed.  A long option
-// takes its value as the next argument or after '=' (--csv=out.csv).
+// (a WFDB annotation file at the rate of the record's .hea beside it, which
+// a --fs must agree with, or at --fs without one) or
+// --intervals FILE (intervals in samples, one a line); "-" is standard
+// input, for one input at most.  Without any --channel the built-in
+// simulated session is replayed.  A long option takes its value as the
+// next argument or after '=' (--csv=out.csv).
 #ifndef PHYSIORATE_REPLAY_OPTIONS_H
 #define PHYSIORATE_REPLAY_OPTIONS_H
 
@@ -58,7 +60,9 @@ Options parse_options(const std::vector<std::string> &args);
 std::vector<io::OutputTarget> output_targets(const Options &options);
 
 // Every file the run reads: each input, and for a WFDB input the record's
-// .hea beside it.
+// .hea beside it; for "-", /dev/stdin.  Called before any output is
+// opened: throws InputError when "-" is an input and standard input is
+// closed (the first file opened would take its place) or a directory.
 std::vector<std::string> input_paths(const Options &options);
 
 // Reads every input, or simulates; throws InputError.

@@ -119,6 +119,31 @@ std::vector<std::string> settling(const Session &session,
   return lines;
 }
 
+// "1 reset", "2 resets".
+std::string counted(uint64_t n, const std::string &noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// The calls of each route the replay took, and what they were.
+std::string calls_text(const Calls &calls) {
+  std::vector<std::string> parts;
+  if (const uint64_t n = calls.status_words + calls.front_end_resets; n != 0) {
+    parts.push_back(counted(n, "front-end call") + " (" +
+                    counted(calls.status_words, "status word") + ", " +
+                    counted(calls.front_end_resets, "reset") + ")");
+  }
+  if (const uint64_t n = calls.intervals + calls.estimator_resets; n != 0) {
+    parts.push_back(counted(n, "estimator call") + " (" +
+                    counted(calls.intervals, "interval") + ", " +
+                    counted(calls.estimator_resets, "reset") + ")");
+  }
+  std::string text;
+  for (const std::string &part : parts) {
+    text += (text.empty() ? "" : ", ") + part;
+  }
+  return text;
+}
+
 } // namespace
 
 void print_table(std::ostream &out, const Session &session,
@@ -132,7 +157,7 @@ void print_table(std::ostream &out, const Session &session,
   for (const std::string &line : lines) {
     out << "  " << line << "\n";
   }
-  out << replay.calls << " front-end calls; a rate is stale after "
+  out << calls_text(replay.calls) << "; a rate is stale after "
       << replay.stale_after << " s without a trigger mark\n";
 }
 

@@ -253,17 +253,18 @@ private:
   }
 
   int32_t front_end(Channel c, uint16_t status, uint16_t reset) {
+    ++(reset != 0 ? out_.calls.front_end_resets : out_.calls.status_words);
     return checked(c, info(c).front_end(status, reset),
                    shadows_.front_end(c, status, reset));
   }
 
   int32_t estimator(Channel c, uint16_t interval, uint8_t reset) {
+    ++(reset != 0 ? out_.calls.estimator_resets : out_.calls.intervals);
     return checked(c, info(c).estimator(interval, reset),
                    shadows_.estimator(c, interval, reset));
   }
 
-  int32_t checked(Channel c, int32_t library, int32_t shadow) {
-    ++out_.calls;
+  static int32_t checked(Channel c, int32_t library, int32_t shadow) {
     if (library != shadow) {
       throw LibraryMismatch(
           std::string(info(c).name) + ": the library returned " +

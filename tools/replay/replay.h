@@ -42,11 +42,21 @@ struct ChannelReplay {
   recordings::Route route = recordings::Route::FrontEnd;
 };
 
+// The host's calls into the library, by route: status words handed to the
+// front ends and intervals to the estimators, and on each route the host's
+// resets by argument (a status word carrying RESET_BIT is a status word).
+struct Calls {
+  uint64_t status_words = 0;
+  uint64_t front_end_resets = 0;
+  uint64_t intervals = 0;
+  uint64_t estimator_resets = 0;
+};
+
 struct Replay {
   std::vector<Row> rows;
   std::array<std::optional<ChannelReplay>, 3> channels;
   double stale_after = 0;
-  uint64_t calls = 0;
+  Calls calls;
   std::vector<std::string> warnings; // for the user, one line each
 
   const std::optional<ChannelReplay> &operator[](Channel c) const {
