@@ -10,8 +10,8 @@
 # - a header of tools/ by any name but its module's ("chart/draw.h", never
 #   "draw.h" or "../chart/draw.h").
 # Sources outside tools/ and tests/<folder>/ (model, fuzz, bench, the
-# library's own tests) may include any module's public headers and the
-# applications' headers.
+# Python package's native helper, the library's own tests) may include any
+# module's public headers and the applications' headers.
 #
 # Usage: cmake -DROOT=<source dir> -DFOLDERS=common|io|... -DAPPLICATIONS=replay|...
 #   -DPUBLIC_<module>=<header>|... -DLINKS_<folder>=<target>|... -P IncludeRule.cmake
@@ -48,7 +48,7 @@ file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.c
   ${ROOT}/tests/*.cpp ${ROOT}/model/*.h ${ROOT}/model/*.cpp
   ${ROOT}/fuzz/*.h ${ROOT}/fuzz/*.cpp ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp
-  ${ROOT}/bench/*.c)
+  ${ROOT}/bench/*.c ${ROOT}/python/*.h ${ROOT}/python/*.cpp)
 
 set(faults "")
 foreach(source IN LISTS sources)

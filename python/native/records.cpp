@@ -18,7 +18,6 @@
 #include "physiorate_python.h"
 #include "recordings/mit_annotations.h"
 #include "recordings/readers.h"
-#include "recordings/stream.h"
 
 namespace {
 
@@ -30,15 +29,6 @@ void say(const std::string &text, char *message, std::size_t size) {
   const std::size_t length = std::min(text.size(), size - 1);
   std::copy_n(text.begin(), length, out.begin());
   out[length] = '\0';
-}
-
-// The last sample of the longest stream at `fs`, in whole samples, as the
-// replay host's WFDB reader bounds a record.
-int64_t latest_sample(double fs) {
-  const double latest =
-      std::floor(static_cast<double>(recordings::kLongestSeconds) * fs);
-  constexpr double kCeiling = 1e18; // far beyond any real record
-  return static_cast<int64_t>(std::min(latest, kCeiling));
 }
 
 } // namespace
@@ -65,7 +55,7 @@ int64_t physiorate_py_decode_mit(const uint8_t *bytes, size_t n, double fs,
                                  char *message, size_t message_size) {
   try {
     const std::vector<int64_t> beats = recordings::decode_mit_beats(
-        std::span<const uint8_t>(bytes, n), latest_sample(fs));
+        std::span<const uint8_t>(bytes, n), recordings::latest_sample(fs));
     // Every annotation takes at least one word.
     if (beats.size() > n / 2) {
       return PHYSIORATE_PY_FAULT;

@@ -69,9 +69,11 @@ def _placed(seconds: np.ndarray, divisor: float, channel: Channel,
             name: str, warn: bool) -> np.ndarray:
     values = np.ascontiguousarray(seconds, dtype=np.float64)
     samples = np.empty(values.size, dtype=np.uint64)
-    _native.helper.physiorate_py_to_samples(
-        int(channel), _pointer(values), values.size, divisor,
-        _pointer(samples))
+    if _native.helper.physiorate_py_to_samples(
+            int(channel), _pointer(values), values.size, divisor,
+            _pointer(samples)) != 0:
+        raise RuntimeError("physiorate: the native placing of trigger times "
+                           "refused its arguments")
     merged = int(np.count_nonzero(samples[1:] == samples[:-1]))
     if warn and merged:
         warnings.warn(

@@ -67,7 +67,7 @@ class Annotations:
 def _read(path: str, limit: int) -> bytes:
     try:
         directory = stat.S_ISDIR(os.stat(path).st_mode)
-    except OSError:
+    except (OSError, ValueError):
         directory = False  # open() says why
     if directory:
         raise RecordError(f"{path}: is a directory, not a file")
@@ -77,6 +77,8 @@ def _read(path: str, limit: int) -> bytes:
     except OSError as error:
         raise RecordError(
             f"{path}: cannot open: {error.strerror or error}") from error
+    except ValueError as error:  # a NUL in the name
+        raise RecordError(f"{path}: cannot open: {error}") from error
     if len(data) > limit:
         raise RecordError(f"{path}: larger than {limit} bytes")
     return data
@@ -103,14 +105,38 @@ def read_frequency(header: str) -> float:
     return fs.value
 
 
+def _rate_text(fs: float) -> str:
+    """The shortest text that reads back as the same rate ("360")."""
+    return repr(float(fs)).removesuffix(".0")
+
+
+def _record_rate(path: str, given: float | None) -> float:
+    """The record's sampling frequency: the header's beside the file, or
+    the one given where there is no header.  A rate given that contradicts
+    the header is refused: replayed at it, every rate would be wrong."""
+    header = header_beside(path)
+    if header is None or not os.path.exists(header):
+        if given is not None:
+            return given
+        raise RecordError(f"{path}: no sampling frequency: give fs" + (
+            f", or put {header} beside it" if header else ""))
+    recorded = read_frequency(header)
+    if given is not None and given != recorded:
+        raise RecordError(f"{path}: fs {_rate_text(given)} contradicts "
+                          f"{header}, which gives {_rate_text(recorded)} "
+                          "samples/s: leave fs out to use it")
+    return recorded
+
+
 def read_wfdb(path: str | os.PathLike, fs: float | None = None,
               ) -> Annotations:
     """The beat annotations of a WFDB annotation file in MIT format.
 
     Args:
         path: the annotation file, such as ``"100.atr"``.
-        fs: the record's sampling frequency; None: read from the record's
-            ``.hea`` beside the file (``100.hea``).
+        fs: the record's sampling frequency where no ``.hea`` lies beside
+            the file; None: read from the record's ``.hea`` (``100.hea``).
+            Where the header is there, a given fs must agree with it.
 
     Returns:
         Annotations with the beat samples and the frequency.
@@ -122,16 +148,12 @@ def read_wfdb(path: str | os.PathLike, fs: float | None = None,
     if not isinstance(path, (str, os.PathLike)):
         raise TypeError(f"path: give a file name, not {type(path).__name__}")
     path = os.fsdecode(os.fspath(path))
-    if fs is None:
-        header = header_beside(path)
-        if header is None:
-            raise RecordError(f"{path}: no sampling frequency: give fs")
-        if not os.path.exists(header):
-            raise RecordError(f"{path}: no sampling frequency: give fs, or "
-                              f"put {header} beside it")
-        fs = read_frequency(header)
-    fs = _checks.positive_number(fs, "fs")
+    if fs is not None:
+        fs = _checks.positive_number(fs, "fs")
+    # The file named is read before its header is looked for, so that a
+    # mistyped name or a directory is reported as what it is.
     data = _read(path, LARGEST_FILE)
+    fs = _record_rate(path, fs)
     times = np.empty(len(data) // 2, dtype=np.int64)
     offset = ctypes.c_uint64()
     message = ctypes.create_string_buffer(_MESSAGE)

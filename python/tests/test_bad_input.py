@@ -5,9 +5,11 @@ and extreme arrays never crash the interpreter and never give a rate
 outside the library's ranges."""
 from __future__ import annotations
 
+import subprocess
+
 import numpy as np
 import pytest
-from conftest import mit_bytes
+from conftest import mit_bytes, write_lines, write_record
 
 import physiorate as pr
 
@@ -101,11 +103,12 @@ def test_float_status_words_are_taken_when_whole():
 
 # (what the folder holds, the message after the file's name)
 BAD_FILES = [
-    ({}, ": no sampling frequency: give fs, or put {h} beside it"),
-    ({"rec.hea": b"rec 1\n"}, ".hea:1: no sampling frequency in the record "
-     "line: 'rec 1'"),
-    ({"rec.hea": b"rec 1 0\n"}, ".hea:1: sample rate must be a positive "
-     "number, not '0'"),
+    ({"rec.atr": b"\0\0"},
+     ": no sampling frequency: give fs, or put {h} beside it"),
+    ({"rec.hea": b"rec 1\n", "rec.atr": b"\0\0"},
+     ".hea:1: no sampling frequency in the record line: 'rec 1'"),
+    ({"rec.hea": b"rec 1 0\n", "rec.atr": b"\0\0"},
+     ".hea:1: sample rate must be a positive number, not '0'"),
     ({"rec.hea": b"rec 1 360\n", "rec.atr": b""},
      ": byte 0: truncated annotation file (no end marker)"),
     ({"rec.hea": b"rec 1 360\n", "rec.atr": bytes([5, 4, 0xFF])},
@@ -134,11 +137,28 @@ def test_bad_records_are_refused_as_the_replay_host_does(tmp_path, files,
     assert str(raised.value) == named + expected
 
 
+@pytest.mark.parametrize("fs", [360, None])
+def test_unreadable_files_are_named_before_their_header(tmp_path, fs):
+    (tmp_path / "none.hea").write_text("none 1 360\n")
+    with pytest.raises(pr.RecordError, match="none.atr: cannot open: No such"):
+        pr.read_wfdb(tmp_path / "none.atr", fs=fs)
+    (tmp_path / "folder.atr").mkdir()
+    with pytest.raises(pr.RecordError, match="folder.atr: is a directory, "
+                       "not a file"):
+        pr.read_wfdb(tmp_path / "folder.atr", fs=fs)
+
+
+def test_a_rate_that_contradicts_the_header_is_refused(tmp_path):
+    record = write_record(tmp_path, "rec", [360, 720, 1080], 360.0)
+    with pytest.raises(pr.RecordError) as raised:
+        pr.read_wfdb(record, fs=250)
+    assert str(raised.value) == (
+        f"{record}: fs 250 contradicts {tmp_path}/rec.hea, which gives 360 "
+        "samples/s: leave fs out to use it")
+    assert pr.read_wfdb(record, fs=360.0).fs == 360.0
+
+
 def test_unreadable_files(tmp_path):
-    with pytest.raises(pr.RecordError, match="cannot open: No such file"):
-        pr.read_wfdb(tmp_path / "none.atr", fs=360)
-    with pytest.raises(pr.RecordError, match="is a directory, not a file"):
-        pr.read_wfdb(tmp_path, fs=360)
     with pytest.raises(OSError):  # a RecordError is an OSError too
         pr.read_wfdb(tmp_path / "none.atr", fs=360)
     (tmp_path / "big.atr").write_bytes(b"\0" * ((16 << 20) + 1))
@@ -233,3 +253,34 @@ def test_arrays_of_any_layout_and_byte_order_give_the_same_rates():
     for given in (spaced[::2], words.astype(">u2"), words.astype(np.int64),
                   words.tolist()):
         assert np.array_equal(pr.rates_from_status(given, pr.HR), expected)
+
+
+# (the replay's input option, the values, the package's call on them)
+SHARED_FAULTS = [
+    ("--status", [0, 70000], lambda a: pr.rates_from_status(a, pr.HR)),
+    ("--times", [1.0, 1.0], lambda a: pr.rates_from_times(a, pr.HR)),
+    ("--times", [2.0, 1.0], lambda a: pr.rates_from_times(a, pr.HR)),
+    ("--times", [0.0, 604800.5], lambda a: pr.rates_from_times(a, pr.HR)),
+    ("--times", [], lambda a: pr.rates_from_times(a, pr.HR)),
+    ("--intervals", [500, 0], lambda a: pr.rates_from_intervals(a, pr.HR)),
+    ("--intervals", [65535] * 4615,
+     lambda a: pr.rates_from_intervals(a, pr.HR)),
+]
+
+
+@pytest.mark.parametrize("option,values,call", SHARED_FAULTS,
+                         ids=[f"{f[0]}{i}" for i, f in
+                              enumerate(SHARED_FAULTS)])
+def test_shared_faults_in_the_replay_hosts_words(replay_tool, tmp_path,
+                                                 option, values, call):
+    """The package's words for a fault are the replay host's for the same
+    values in a file, so that the two cannot drift apart."""
+    with pytest.raises(ValueError) as raised:
+        call(np.asarray(values))
+    what = str(raised.value).split(": ")[1]
+    done = subprocess.run(
+        [replay_tool, "--channel", "hr", option,
+         str(write_lines(tmp_path / "input.txt", values))],
+        capture_output=True, text=True)
+    assert done.returncode == 1, done.stderr
+    assert f": {what}" in done.stderr, (what, done.stderr)

@@ -1,16 +1,16 @@
 # SPDX-License-Identifier: MIT
-"""The README's example of the package, run as it stands there: it reads
-record 100, prints what it says it prints and writes the PNG."""
+"""The README's example of the package, run as it stands there in a folder
+that holds record 100: it prints what it says it prints and writes the
+PNG."""
 from __future__ import annotations
 
 import re
+import shutil
 import subprocess
 import sys
 
 import pytest
 from conftest import ROOT, physionet_dir
-
-RECORD = "../shared/data/physionet/100.atr"
 
 
 def readme_block() -> str:
@@ -26,10 +26,10 @@ def test_the_readme_example_runs_and_plots(tmp_path):
     folder = physionet_dir()
     if folder is None:
         pytest.skip("no PhysioNet record 100: set PHYSIORATE_PHYSIONET_DIR")
-    code = readme_block()
-    assert RECORD in code
+    for name in ("100.atr", "100.hea"):
+        shutil.copyfile(folder / name, tmp_path / name)
     script = tmp_path / "example.py"
-    script.write_text(code.replace(RECORD, str(folder / "100.atr")))
+    script.write_text(readme_block())
     done = subprocess.run([sys.executable, str(script)], cwd=tmp_path,
                           check=True, capture_output=True, text=True)
     said = re.search(r"It prints `([^`]*)`", (ROOT / "README.md").read_text())

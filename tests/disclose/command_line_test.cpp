@@ -35,6 +35,9 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
       {"", "out"},
       {"out", ""},
       {"--wfdb", "", "out"},
+      // A recording needs the .hea beside it, which standard input has not.
+      {"--wfdb", "-", "out"},
+      {"--wfdb-pulse", "-", "out"},
   };
   for (const Args &args : refused) {
     std::string shown;

@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "common/errors.h"
@@ -508,9 +510,36 @@ TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
   EXPECT_EQ(files.count("recordings.csv"), 1U);
 }
 
-TEST(Recordings, MissingFileIsAnInputError) {
-  EXPECT_THROW(compare_recording({"/nonexistent/100.atr", Channel::HR}),
-               common::InputError);
+// Each fault of a recording's file is named as what it is, in words that
+// name no option the report does not have.
+TEST(Recordings, FaultsOfTheFileAreNamedAsWhatTheyAre) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("disclose-recordings-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "dir.atr");
+  std::ofstream(folder / "lone.atr") << "x";
+  std::ofstream(folder / "noext") << "x";
+  const struct {
+    std::filesystem::path path;
+    std::string message;
+  } cases[] = {
+      {"/nonexistent/100.atr", "cannot open"},
+      {folder / "dir.atr", "is a directory"},
+      {folder / "lone.atr",
+       "put " + (folder / "lone.hea").string() + " beside it"},
+      {folder / "noext", "has no .hea beside it"},
+  };
+  for (const auto &c : cases) {
+    try {
+      compare_recording({c.path.string(), Channel::HR});
+      ADD_FAILURE() << c.path << " was taken";
+    } catch (const common::InputError &e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.message), std::string::npos) << what;
+      EXPECT_EQ(what.find("--fs"), std::string::npos) << what;
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/options.h"
 #include "common/printable.h"
+#include "recordings/readers.h"
 
 namespace disclose {
 
@@ -88,6 +89,11 @@ Command parse_command_line(const std::vector<std::string> &args) {
     } else if (option == "--wfdb" || option == "--wfdb-pulse") {
       if (argument.value.empty()) {
         throw UsageError(option + ": needs a file name");
+      }
+      if (argument.value == recordings::kStandardInput) {
+        throw UsageError(option + " -: a recording is read from a file with "
+                                  "its .hea beside it, not from standard "
+                                  "input");
       }
       const Channel channel = option == "--wfdb" ? Channel::HR : Channel::PR;
       command.settings.recordings.push_back({argument.value, channel});

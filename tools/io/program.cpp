@@ -20,9 +20,12 @@ int run_program(int argc, char **argv, std::string_view program,
                 ProgramBody body) {
   DescriptorStream out(STDOUT_FILENO);
   try {
-    const std::span<char *> given(argv, static_cast<size_t>(argc));
-    const int status = body(
-        std::vector<std::string>(std::next(given.begin()), given.end()), out);
+    // An exec with no arguments at all (argc 0) gives no program name
+    // to skip.
+    const std::span<char *> given(argv, argc > 0 ? static_cast<size_t>(argc)
+                                                 : size_t{0});
+    const auto first = given.empty() ? given.end() : std::next(given.begin());
+    const int status = body(std::vector<std::string>(first, given.end()), out);
     if (const int error = out.finish(); error != 0) {
       throw common::OutputError(std::string("standard output: cannot write: ") +
                                 std::strerror(error));

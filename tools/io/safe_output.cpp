@@ -411,9 +411,14 @@ struct OutputFiles::Target {
   void open() {
     switch (kind) {
     case Kind::descriptor: {
-      const int source = *descriptor_named(named.path, true);
+      // Looked up again: a symlink on the way may have changed since.
+      const std::optional<int> source = descriptor_named(named.path, true);
+      if (!source) {
+        throw OutputError(escaped(named.path) +
+                          ": cannot write: changed during the run");
+      }
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-      fd = Descriptor(::fcntl(source, F_DUPFD_CLOEXEC, 0));
+      fd = Descriptor(::fcntl(*source, F_DUPFD_CLOEXEC, 0));
       break;
     }
     case Kind::through: {

@@ -365,13 +365,6 @@ private:
   Channel channel_;
 };
 
-// The last sample of the longest session at `fs`, in whole samples.
-int64_t latest_sample(double fs) {
-  const double latest = std::floor(static_cast<double>(kLongestSeconds) * fs);
-  constexpr double kCeiling = 1e18; // far beyond any real record
-  return static_cast<int64_t>(std::min(latest, kCeiling));
-}
-
 Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
                  Route route = Route::FrontEnd) {
   Stream stream;
@@ -382,6 +375,12 @@ Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
 }
 
 } // namespace
+
+int64_t latest_sample(double fs) {
+  const double latest = std::floor(static_cast<double>(kLongestSeconds) * fs);
+  constexpr double kCeiling = 1e18; // far beyond any real record
+  return static_cast<int64_t>(std::min(latest, kCeiling));
+}
 
 double parse_frequency(const std::string &text, const std::string &what) {
   double fs = 0;

@@ -23,6 +23,7 @@
 #ifndef PHYSIORATE_RECORDINGS_READERS_H
 #define PHYSIORATE_RECORDINGS_READERS_H
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -58,6 +59,10 @@ std::optional<std::string> wfdb_header_beside(const std::string &path);
 
 // The sampling frequency on the first line of a WFDB header file.
 double read_wfdb_frequency(const std::string &header_path);
+
+// The last sample of the longest stream at `fs` (a positive, finite
+// rate), in whole samples: the bound on a record's annotations.
+int64_t latest_sample(double fs);
 
 // A sample rate given on the command line: a positive number.
 double parse_frequency(const std::string &text, const std::string &what);
