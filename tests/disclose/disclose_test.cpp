@@ -519,16 +519,17 @@ TEST(Recordings, FaultsOfTheFileAreNamedAsWhatTheyAre) {
   std::filesystem::create_directories(folder / "dir.atr");
   std::ofstream(folder / "lone.atr") << "x";
   std::ofstream(folder / "noext") << "x";
-  const struct {
+  struct Case {
     std::filesystem::path path;
     std::string message;
-  } cases[] = {
+  };
+  const std::array<Case, 4> cases = {{
       {"/nonexistent/100.atr", "cannot open"},
       {folder / "dir.atr", "is a directory"},
       {folder / "lone.atr",
        "put " + (folder / "lone.hea").string() + " beside it"},
       {folder / "noext", "has no .hea beside it"},
-  };
+  }};
   for (const auto &c : cases) {
     try {
       compare_recording({c.path.string(), Channel::HR});
