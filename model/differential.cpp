@@ -83,7 +83,8 @@ public:
       front_end(c, 0, 1);
     }
     const Tally start = model_.tally();
-    while (outcome_.agreed && at_ < program_.size() && outcome_.calls < kCallBudget) {
+    while (outcome_.agreed && at_ < program_.size() &&
+           outcome_.calls < kCallBudget) {
       step();
       ++outcome_.operations;
     }
@@ -363,16 +364,16 @@ private:
 };
 
 const ChannelCalls &Interpreter::channel(int c) {
-  static const std::array<ChannelCalls, 3> channels = {{
-      {"CalcHR", "MRI_HR_Cal", call<&WideExports::CalcHR>,
-       call<&WideExports::MRI_HR_Cal>, call_model<&Model::CalcHR>,
-       call_model<&Model::MRI_HR_Cal>, 90, 1210},
-      {"CalcPR", "MRI_PR_Cal", call<&WideExports::CalcPR>,
-       call<&WideExports::MRI_PR_Cal>, call_model<&Model::CalcPR>,
-       call_model<&Model::MRI_PR_Cal>, 35, 490},
-      {"CalcRR", "MRI_RR_Cal", call<&WideExports::CalcRR>,
-       call<&WideExports::MRI_RR_Cal>, call_model<&Model::CalcRR>,
-       call_model<&Model::MRI_RR_Cal>, 85, 1510}}};
+  static const std::array<ChannelCalls, 3> channels = {
+      {{"CalcHR", "MRI_HR_Cal", call<&WideExports::CalcHR>,
+        call<&WideExports::MRI_HR_Cal>, call_model<&Model::CalcHR>,
+        call_model<&Model::MRI_HR_Cal>, 90, 1210},
+       {"CalcPR", "MRI_PR_Cal", call<&WideExports::CalcPR>,
+        call<&WideExports::MRI_PR_Cal>, call_model<&Model::CalcPR>,
+        call_model<&Model::MRI_PR_Cal>, 35, 490},
+       {"CalcRR", "MRI_RR_Cal", call<&WideExports::CalcRR>,
+        call<&WideExports::MRI_RR_Cal>, call_model<&Model::CalcRR>,
+        call_model<&Model::MRI_RR_Cal>, 85, 1510}}};
   return channels[static_cast<unsigned>(c)];
 }
 

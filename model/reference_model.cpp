@@ -48,7 +48,8 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
   }
   // 5. Median of copies, by three compare-exchanges.
   std::array<uint32_t, 3> c = {s.rrMed_buf[0], s.rrMed_buf[1], s.rrMed_buf[2]};
-  constexpr std::array<std::array<std::size_t, 2>, 3> pairs = {{{0, 1}, {0, 2}, {1, 2}}};
+  constexpr std::array<std::array<std::size_t, 2>, 3> pairs = {
+      {{0, 1}, {0, 2}, {1, 2}}};
   for (const auto &pair : pairs) {
     if (c[pair[0]] > c[pair[1]]) {
       const uint32_t t = c[pair[0]];

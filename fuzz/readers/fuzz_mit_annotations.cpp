@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   // The same bytes through the reader, at a rate the first byte picks.
   if (!bytes.empty()) {
-    const common::Channel channel =
-        recordings::fuzz::channel_of(bytes.front());
+    const common::Channel channel = recordings::fuzz::channel_of(bytes.front());
     const double fs = 1 + bytes.front();
     try {
       auto stream =
