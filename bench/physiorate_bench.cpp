@@ -15,10 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,7 +112,7 @@ public:
         nanoseconds[run.run_name.str()] =
             run.GetAdjustedRealTime() /
             benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-        if (run.counters.count("items_per_second") != 0) {
+        if (run.counters.contains("items_per_second")) {
           per_second[run.run_name.str()] = run.counters.at("items_per_second");
         }
       }
@@ -127,12 +128,14 @@ void print_table(const Collector &c) {
     const auto it = c.nanoseconds.find(name);
     return it == c.nanoseconds.end() ? 0.0 : it->second;
   };
+  std::cout << std::fixed;
   auto row = [](const char *what, double time, double baseline) {
-    std::printf("| %-46s | %6.2f |\n", what,
-                baseline > 0 ? time / baseline : 0.0);
+    std::cout << "| " << std::left << std::setw(46) << what << " | "
+              << std::right << std::setw(6) << std::setprecision(2)
+              << (baseline > 0 ? time / baseline : 0.0) << " |\n";
   };
-  std::printf("\n| call, through the exported function            | ratio  |\n"
-              "|------------------------------------------------|--------|\n");
+  std::cout << "\n| call, through the exported function            | ratio  |\n"
+               "|------------------------------------------------|--------|\n";
   const double empty = ns("plain_samples/empty");
   row("plain sample, MRI_HR_Cal", ns("plain_samples/MRI_HR_Cal"), empty);
   row("plain sample, MRI_PR_Cal", ns("plain_samples/MRI_PR_Cal"), empty);
@@ -151,16 +154,16 @@ void print_table(const Collector &c) {
       ns("estimator_calls/empty_breath"));
   const auto replay = c.per_second.find("replay_status_file");
   if (replay != c.per_second.end()) {
-    std::printf("\nphysiorate-replay on a status-word file: %.1f million "
-                "samples per second\n",
-                replay->second / 1e6);
+    std::cout << "\nphysiorate-replay on a status-word file: "
+              << std::setprecision(1) << replay->second / 1e6
+              << " million samples per second\n";
   }
   for (const char *channel : {"HR", "PR", "RR"}) {
     const double ratio =
         ns(std::string("plain_samples/MRI_") + channel + "_Cal") / empty;
-    std::printf("goal, a plain sample within 1.3 times an empty call, %s: "
-                "%s (%.2f)\n",
-                channel, ratio <= 1.3 ? "met" : "NOT met", ratio);
+    std::cout << "goal, a plain sample within 1.3 times an empty call, "
+              << channel << ": " << (ratio <= 1.3 ? "met" : "NOT met") << " ("
+              << std::setprecision(2) << ratio << ")\n";
   }
 }
 

@@ -4,15 +4,15 @@
 // model's interpreter for the operations).  A result that differs prints
 // the calls that led to it and aborts.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "model/differential.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  const model::Outcome outcome = model::run_differential(data, size);
+  const model::Outcome outcome = model::run_differential({data, size});
   if (!outcome.agreed) {
-    std::fputs(outcome.report.c_str(), stderr);
+    std::cerr << outcome.report;
     std::abort();
   }
   return 0;

@@ -8,8 +8,9 @@
 #include "differential.h"
 
 #include <array>
-#include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "reference_model.h"
 #include "wide_exports.h"
@@ -50,6 +51,20 @@ struct LogEntry {
   int64_t result = 0;
 };
 
+// Intervals at and beyond the ends of every range, for direct calls.
+constexpr std::array<uint32_t, 5> kExtremes = {0, 1, 65535, 0x10000,
+                                               0xFFFFFFFFU};
+
+// 0x followed by eight upper-case hex digits.
+std::string hex32(uint32_t value) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string text = "0x";
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    text += kDigits[(value >> static_cast<unsigned>(shift)) & 0xFU];
+  }
+  return text;
+}
+
 // xorshift32: the jitter of a long run of direct calls from a 4-byte seed,
 // so that one short operation makes many decisions.
 uint32_t next_random(uint32_t &state) {
@@ -61,15 +76,15 @@ uint32_t next_random(uint32_t &state) {
 
 class Interpreter {
 public:
-  Interpreter(const uint8_t *program, size_t size)
-      : program_(program), size_(size) {}
+  explicit Interpreter(std::span<const uint8_t> program) : program_(program) {}
 
   Outcome run() {
     for (int c = 0; c < 3; ++c) {
       front_end(c, 0, 1);
     }
     const Tally start = model_.tally();
-    while (outcome_.agreed && at_ < size_ && outcome_.calls < kCallBudget) {
+    while (outcome_.agreed && at_ < program_.size() &&
+           outcome_.calls < kCallBudget) {
       step();
       ++outcome_.operations;
     }
@@ -92,8 +107,7 @@ private:
   // A program stops after this many calls, so that one fuzz input runs in
   // seconds even under the sanitizers.
   static constexpr uint64_t kCallBudget = uint64_t{1} << 22;
-  const uint8_t *program_;
-  size_t size_;
+  std::span<const uint8_t> program_;
   size_t at_ = 0;
   const WideExports &library_ = wide_exports();
   Model model_;
@@ -103,7 +117,7 @@ private:
   std::array<uint32_t, 3> last_gap_ = {500, 200, 300};
   std::array<uint32_t, 3> last_interval_ = {500, 200, 300}; // direct route
 
-  uint32_t byte() { return at_ < size_ ? program_[at_++] : 0; }
+  uint32_t byte() { return at_ < program_.size() ? program_[at_++] : 0; }
   uint32_t word16() {
     const uint32_t low = byte();
     const uint32_t high = byte();
@@ -124,36 +138,24 @@ private:
 
   static std::string format(const LogEntry &e) {
     const ChannelCalls &ch = channel(e.channel);
-    char line[160];
-    switch (e.kind) {
-    case LogEntry::kGap:
-      std::snprintf(line, sizeof line,
-                    "%s: %u plain calls (status 0x%08X) -> %lld, then a mark "
-                    "-> %lld",
-                    ch.front_end_name, e.first - 1, e.second,
-                    static_cast<long long>(e.held),
-                    static_cast<long long>(e.result));
-      break;
-    case LogEntry::kFrontEnd:
-    case LogEntry::kEstimator:
-      std::snprintf(line, sizeof line, "%s(0x%08X, 0x%08X) -> %lld",
-                    e.kind == LogEntry::kFrontEnd ? ch.front_end_name
-                                                  : ch.estimator_name,
-                    e.first, e.second, static_cast<long long>(e.result));
-      break;
+    if (e.kind == LogEntry::kGap) {
+      return std::string(ch.front_end_name) + ": " +
+             std::to_string(e.first - 1) + " plain calls (status " +
+             hex32(e.second) + ") -> " + std::to_string(e.held) +
+             ", then a mark -> " + std::to_string(e.result);
     }
-    return line;
+    return std::string(e.kind == LogEntry::kFrontEnd ? ch.front_end_name
+                                                     : ch.estimator_name) +
+           "(" + hex32(e.first) + ", " + hex32(e.second) + ") -> " +
+           std::to_string(e.result);
   }
 
   void disagree(const char *name, uint32_t a, uint32_t b, int64_t library,
                 int64_t reference) {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "call %llu: %s(0x%08X, 0x%08X) returned %lld, the model "
-                  "%lld\n",
-                  static_cast<unsigned long long>(outcome_.calls), name, a, b,
-                  static_cast<long long>(library),
-                  static_cast<long long>(reference));
+    const std::string line = "call " + std::to_string(outcome_.calls) + ": " +
+                             name + "(" + hex32(a) + ", " + hex32(b) +
+                             ") returned " + std::to_string(library) +
+                             ", the model " + std::to_string(reference) + "\n";
     const size_t shown = logged_ < kLogLength ? logged_ : kLogLength;
     outcome_.agreed = false;
     outcome_.report = "the library and the model disagree after these "
@@ -218,15 +220,15 @@ private:
 
   // Reset words: zero most often; some with zero low bits (no reset).
   static uint32_t estimator_reset(uint32_t index) {
-    static const uint32_t kWords[] = {0,    0,   0,   0,       1,
-                                      0x80, 256, 257, 0x10000, 0xFFFFFF00U};
-    return kWords[index % 10];
+    static constexpr std::array<uint32_t, 10> kWords = {
+        0, 0, 0, 0, 1, 0x80, 256, 257, 0x10000, 0xFFFFFF00U};
+    return kWords[index % kWords.size()];
   }
 
   static uint32_t gate_edge(uint32_t last, uint32_t which) {
-    const uint32_t edges[4] = {2 * last, 2 * last + 1, last / 2,
-                               last / 2 > 1 ? last / 2 - 1 : 1};
-    return edges[which % 4];
+    const std::array<uint32_t, 4> edges = {2 * last, 2 * last + 1, last / 2,
+                                           last / 2 > 1 ? last / 2 - 1 : 1};
+    return edges[which % edges.size()];
   }
 
   void step() {
@@ -247,10 +249,10 @@ private:
       short_or_long_gap(c);
       break;
     case 4: { // any status word with any reset word
-      static const uint32_t kResets[] = {
+      static constexpr std::array<uint32_t, 10> kResets = {
           0, 0, 0, 0, 1, 256, 0x8000, 0x10000, 0x10001, 0xFFFF0000U};
       const uint32_t status = word32();
-      const uint32_t reset = kResets[byte() % 10];
+      const uint32_t reset = kResets[byte() % kResets.size()];
       single(c, status, reset);
       break;
     }
@@ -296,10 +298,9 @@ private:
 
   // A direct estimator call, in range or anywhere.
   void direct_call(int c) {
-    static const uint32_t kExtremes[] = {0, 1, 65535, 0x10000, 0xFFFFFFFFU};
     const uint32_t kind = byte() % 4;
     const uint32_t interval = kind < 2    ? physiological_gap(c)
-                              : kind == 2 ? kExtremes[byte() % 5]
+                              : kind == 2 ? kExtremes[byte() % kExtremes.size()]
                                           : word32();
     estimator(c, interval, estimator_reset(byte()));
   }
@@ -337,7 +338,6 @@ private:
   // a seed, sometimes at the median gate's edges of the previous call,
   // outside any range, or with a reset word.
   void direct_run(int c) {
-    static const uint32_t kExtremes[] = {0, 1, 65535, 0x10000, 0xFFFFFFFFU};
     const uint32_t calls = 1 + word16() % 1024;
     const uint32_t base = physiological_gap(c);
     const uint32_t spread = base * (byte() % 64) / 256;
@@ -351,7 +351,7 @@ private:
       interval = interval > spread ? interval - spread : 1;
       uint32_t reset = 0;
       if (choice == 0) {
-        interval = kExtremes[detail % 5];
+        interval = kExtremes[detail % kExtremes.size()];
       } else if (choice == 1) {
         reset = estimator_reset(detail);
       } else if (choice < 6) {
@@ -364,23 +364,23 @@ private:
 };
 
 const ChannelCalls &Interpreter::channel(int c) {
-  static const ChannelCalls channels[3] = {
-      {"CalcHR", "MRI_HR_Cal", call<&WideExports::CalcHR>,
-       call<&WideExports::MRI_HR_Cal>, call_model<&Model::CalcHR>,
-       call_model<&Model::MRI_HR_Cal>, 90, 1210},
-      {"CalcPR", "MRI_PR_Cal", call<&WideExports::CalcPR>,
-       call<&WideExports::MRI_PR_Cal>, call_model<&Model::CalcPR>,
-       call_model<&Model::MRI_PR_Cal>, 35, 490},
-      {"CalcRR", "MRI_RR_Cal", call<&WideExports::CalcRR>,
-       call<&WideExports::MRI_RR_Cal>, call_model<&Model::CalcRR>,
-       call_model<&Model::MRI_RR_Cal>, 85, 1510}};
+  static const std::array<ChannelCalls, 3> channels = {
+      {{"CalcHR", "MRI_HR_Cal", call<&WideExports::CalcHR>,
+        call<&WideExports::MRI_HR_Cal>, call_model<&Model::CalcHR>,
+        call_model<&Model::MRI_HR_Cal>, 90, 1210},
+       {"CalcPR", "MRI_PR_Cal", call<&WideExports::CalcPR>,
+        call<&WideExports::MRI_PR_Cal>, call_model<&Model::CalcPR>,
+        call_model<&Model::MRI_PR_Cal>, 35, 490},
+       {"CalcRR", "MRI_RR_Cal", call<&WideExports::CalcRR>,
+        call<&WideExports::MRI_RR_Cal>, call_model<&Model::CalcRR>,
+        call_model<&Model::MRI_RR_Cal>, 85, 1510}}};
   return channels[static_cast<unsigned>(c)];
 }
 
 } // namespace
 
-Outcome run_differential(const uint8_t *program, size_t size) {
-  return Interpreter(program, size).run();
+Outcome run_differential(std::span<const uint8_t> program) {
+  return Interpreter(program).run();
 }
 
 } // namespace model

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "reference_model.h"
@@ -32,7 +33,7 @@ struct Outcome {
 
 // Resets all three channels of the library and runs the program from a
 // fresh model.  The library must not be used by anything else meanwhile.
-Outcome run_differential(const uint8_t *program, size_t size);
+Outcome run_differential(std::span<const uint8_t> program);
 
 } // namespace model
 

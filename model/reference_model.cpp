@@ -3,10 +3,15 @@
 // step at a time.
 #include "reference_model.h"
 
+#include <array>
+#include <cstddef>
+
 namespace model {
 namespace {
 
-// Each step function also names the path it took in `path`.
+// Each step function also names the path it took in `path`.  The numbered
+// steps stay in one function each, in the order they are described.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 uint32_t averager(AveragerState &s, uint32_t interval_argument,
                   uint32_t reset_argument, uint32_t shortest, uint32_t longest,
                   uint32_t scale, Decision &path) {
@@ -15,10 +20,10 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
 
   // 1. Reset.
   if (reset != 0) {
-    for (int i = 0; i < 3; i++) {
+    for (std::size_t i = 0; i < 3; i++) {
       s.rrMed_buf[i] = 0;
     }
-    for (int i = 0; i < 16; i++) {
+    for (std::size_t i = 0; i < 16; i++) {
       s.rrAvr_buf[i] = 0;
     }
     s.rrAvr_ptr = 0;
@@ -42,8 +47,9 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
     return 0;
   }
   // 5. Median of copies, by three compare-exchanges.
-  uint32_t c[3] = {s.rrMed_buf[0], s.rrMed_buf[1], s.rrMed_buf[2]};
-  const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  std::array<uint32_t, 3> c = {s.rrMed_buf[0], s.rrMed_buf[1], s.rrMed_buf[2]};
+  constexpr std::array<std::array<std::size_t, 2>, 3> pairs = {
+      {{0, 1}, {0, 2}, {1, 2}}};
   for (const auto &pair : pairs) {
     if (c[pair[0]] > c[pair[1]]) {
       const uint32_t t = c[pair[0]];
@@ -60,7 +66,7 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
     return s.last_hr;
   }
   // 7. Averaging history.
-  for (int i = 0; i <= 14; i++) {
+  for (std::size_t i = 0; i <= 14; i++) {
     s.rrAvr_buf[i] = s.rrAvr_buf[i + 1];
   }
   s.rrAvr_buf[15] = static_cast<uint16_t>(interval);

@@ -39,13 +39,29 @@ enum Decision : unsigned {
   kNoDecision = kDecisionKinds // a plain sample
 };
 
+// The name of each kind, in the order above, as the tests print them.
+inline constexpr std::array<const char *, kDecisionKinds> kDecisionNames = {
+    "accepted",
+    "out of range",
+    "median gate below",
+    "median gate above",
+    "warm-up",
+    "empty window",
+    "inconsistent triple",
+    "implausible triple",
+    "long gap handed over",
+    "arming mark",
+    "reset by bit",
+    "reset by argument",
+    "direct reset"};
+
 // Decisions per channel (0 HR, 1 PR, 2 RR) and kind.
 using Tally = std::array<std::array<uint64_t, kDecisionKinds>, 3>;
 
 struct AveragerState {
   uint16_t last_hr = 0;
-  uint16_t rrMed_buf[3] = {0, 0, 0};
-  uint16_t rrAvr_buf[16] = {};
+  std::array<uint16_t, 3> rrMed_buf = {0, 0, 0};
+  std::array<uint16_t, 16> rrAvr_buf = {};
   uint32_t rrAvr_ptr = 0;
   uint32_t rrAvr_len = 12;
 };

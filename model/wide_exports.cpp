@@ -6,8 +6,8 @@
 #include <dlfcn.h>
 
 #include <bit>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 namespace model {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 template <typename Function> Function look_up(const char *name) {
   void *symbol = dlsym(RTLD_DEFAULT, name);
   if (symbol == nullptr) {
-    std::fprintf(stderr, "the library's symbol %s is not loaded\n", name);
+    std::cerr << "the library's symbol " << name << " is not loaded\n";
     std::abort();
   }
   return std::bit_cast<Function>(symbol);

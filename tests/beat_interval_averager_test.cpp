@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -255,13 +256,13 @@ TYPED_TEST(MedianGate, AllSixArrivalOrdersOfThreeIntervals) {
     uint16_t first, second, third;
     Verdict verdict;
   };
-  const Order orders[] = {
-      {T::kShort, T::kMiddle, T::kLong, Verdict::median_gate_above},
-      {T::kShort, T::kLong, T::kMiddle, Verdict::accepted},
-      {T::kMiddle, T::kShort, T::kLong, Verdict::median_gate_above},
-      {T::kMiddle, T::kLong, T::kShort, Verdict::median_gate_below},
-      {T::kLong, T::kShort, T::kMiddle, Verdict::accepted},
-      {T::kLong, T::kMiddle, T::kShort, Verdict::median_gate_below}};
+  const std::array<Order, 6> orders = {
+      {{T::kShort, T::kMiddle, T::kLong, Verdict::median_gate_above},
+       {T::kShort, T::kLong, T::kMiddle, Verdict::accepted},
+       {T::kMiddle, T::kShort, T::kLong, Verdict::median_gate_above},
+       {T::kMiddle, T::kLong, T::kShort, Verdict::median_gate_below},
+       {T::kLong, T::kShort, T::kMiddle, Verdict::accepted},
+       {T::kLong, T::kMiddle, T::kShort, Verdict::median_gate_below}}};
   for (const Order &o : orders) {
     auto averager = fresh_after_reset<TypeParam>();
     ASSERT_EQ(averager.calc(o.first, 0), 0);

@@ -4,6 +4,7 @@
 // host in another language passes them (wider integers, upper bits set).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -43,7 +44,8 @@ static_assert(TRIGGER_BIT == PHYSIORATE_TRIGGER_BIT &&
 // looked up at run time with the types of their definitions.
 using Wide = UnsignedExport;
 using WideSigned = SignedExport;
-const model::WideExports &wide = model::wide_exports();
+// The exports in their wide form, looked up once.
+const model::WideExports &wide() { return model::wide_exports(); }
 
 struct Export {
   const char *name;
@@ -55,13 +57,13 @@ template <auto Member> int64_t call_wide(uint32_t first, uint32_t reset) {
   return (model::wide_exports().*Member)(first, reset);
 }
 
-const Export kAll[] = {
-    {"CalcHR", false, call_wide<&model::WideExports::CalcHR>},
-    {"CalcPR", false, call_wide<&model::WideExports::CalcPR>},
-    {"CalcRR", false, call_wide<&model::WideExports::CalcRR>},
-    {"MRI_HR_Cal", true, call_wide<&model::WideExports::MRI_HR_Cal>},
-    {"MRI_PR_Cal", true, call_wide<&model::WideExports::MRI_PR_Cal>},
-    {"MRI_RR_Cal", true, call_wide<&model::WideExports::MRI_RR_Cal>}};
+const std::array<Export, 6> kAll = {
+    {{"CalcHR", false, call_wide<&model::WideExports::CalcHR>},
+     {"CalcPR", false, call_wide<&model::WideExports::CalcPR>},
+     {"CalcRR", false, call_wide<&model::WideExports::CalcRR>},
+     {"MRI_HR_Cal", true, call_wide<&model::WideExports::MRI_HR_Cal>},
+     {"MRI_PR_Cal", true, call_wide<&model::WideExports::MRI_PR_Cal>},
+     {"MRI_RR_Cal", true, call_wide<&model::WideExports::MRI_RR_Cal>}}};
 
 // --- resets ---------------------------------------------------------------
 
@@ -106,12 +108,12 @@ TEST(Boundary, CalcRrFromLoad) {
 
 TEST(Boundary, CalcHrAndCalcPrFromLoad) {
   RecordProperty("requirements", "LIB-LOAD-STATE");
-  const uint16_t hr[] = {CalcHR(500, 0), CalcHR(500, 0), CalcHR(500, 0)};
-  const uint16_t pr[] = {CalcPR(200, 0), CalcPR(200, 0), CalcPR(200, 0)};
-  EXPECT_EQ(std::vector<uint16_t>(hr, hr + 3),
-            (std::vector<uint16_t>{0, 0, 60}));
-  EXPECT_EQ(std::vector<uint16_t>(pr, pr + 3),
-            (std::vector<uint16_t>{0, 0, 60}));
+  const std::vector<uint16_t> hr = {CalcHR(500, 0), CalcHR(500, 0),
+                                    CalcHR(500, 0)};
+  const std::vector<uint16_t> pr = {CalcPR(200, 0), CalcPR(200, 0),
+                                    CalcPR(200, 0)};
+  EXPECT_EQ(hr, (std::vector<uint16_t>{0, 0, 60}));
+  EXPECT_EQ(pr, (std::vector<uint16_t>{0, 0, 60}));
 }
 
 // --- both routes into one channel -----------------------------------------
@@ -171,14 +173,15 @@ std::vector<uint16_t> words(const std::vector<uint32_t> &gaps) {
 TEST(Boundary, InterleavedChannelsGiveTheirSoloResults) {
   RecordProperty("requirements", "LIB-CHANNELS-INDEPENDENT");
   using FrontEnd = int32_t (*)(uint16_t, uint16_t);
-  const FrontEnd front_ends[] = {MRI_HR_Cal, MRI_PR_Cal, MRI_RR_Cal};
-  const std::vector<uint16_t> streams[] = {
+  const std::array<FrontEnd, 3> front_ends = {MRI_HR_Cal, MRI_PR_Cal,
+                                              MRI_RR_Cal};
+  const std::array<std::vector<uint16_t>, 3> streams = {
       words({500, 500, 500, 500, 400, 400, 400, 300, 300, 300}),
       words({200, 200, 200, 200, 150, 150, 160, 170, 120, 120}),
       words({300, 300, 300, 300, 250, 250, 250, 250, 200, 200})};
-  std::vector<int32_t> solo[3];
-  std::vector<int32_t> mixed[3];
-  for (int c = 0; c < 3; ++c) {
+  std::array<std::vector<int32_t>, 3> solo;
+  std::array<std::vector<int32_t>, 3> mixed;
+  for (size_t c = 0; c < 3; ++c) {
     front_ends[c](0, 1);
     for (const uint16_t word : streams[c]) {
       solo[c].push_back(front_ends[c](word, 0));
@@ -186,13 +189,13 @@ TEST(Boundary, InterleavedChannelsGiveTheirSoloResults) {
     front_ends[c](0, 1);
   }
   for (size_t i = 0; i < streams[0].size(); ++i) {
-    for (int c = 0; c < 3; ++c) {
+    for (size_t c = 0; c < 3; ++c) {
       if (i < streams[c].size()) {
         mixed[c].push_back(front_ends[c](streams[c][i], 0));
       }
     }
   }
-  for (int c = 0; c < 3; ++c) {
+  for (size_t c = 0; c < 3; ++c) {
     EXPECT_EQ(mixed[c], solo[c]) << "channel " << c;
     EXPECT_NE(solo[c].back(), 0) << "channel " << c << " reached a rate";
   }
@@ -294,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
   RecordProperty("requirements",
                  "ABI-WIDTH-INTERVAL ABI-WIDTH-RESET-8 ABI-RESULT-WIDTHS");
-  const Wide calc_hr = wide.CalcHR;
+  const Wide calc_hr = wide().CalcHR;
   ASSERT_EQ(calc_hr(0, 1), 0U);
   for (int i = 0; i < 4; ++i) {
     calc_hr(500, 0);
@@ -309,7 +312,7 @@ TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
   EXPECT_EQ(rates, (std::vector<uint32_t>{60, 60, 0, 0, 0, 60}))
       << "and the 16-bit rate comes back with its upper bits clear";
 
-  const WideSigned calc_rr = wide.CalcRR;
+  const WideSigned calc_rr = wide().CalcRR;
   std::vector<int32_t> breaths;
   for (int i = 0; i < 3; ++i) {
     breaths.push_back(calc_rr(0x10000U | 300U, 0));
@@ -321,7 +324,7 @@ TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
   }
   EXPECT_EQ(breaths, (std::vector<int32_t>{0, 0, 20, 20, 0, 0, 0, 20}));
 
-  const Wide calc_pr = wide.CalcPR;
+  const Wide calc_pr = wide().CalcPR;
   for (int i = 0; i < 3; ++i) {
     calc_pr(0xABCD0000U | 200U, 0x300U);
   }
@@ -331,19 +334,19 @@ TEST(Widths, EstimatorsReadSixteenBitsOfIntervalAndEightOfReset) {
 TEST(Widths, FrontEndsReadSixteenBitsOfStatusAndReset) {
   RecordProperty("requirements",
                  "ABI-WIDTH-INTERVAL ABI-WIDTH-RESET-16 FE-STATUS-BITS");
-  const WideSigned rr = wide.MRI_RR_Cal;
+  const WideSigned rr = wide().MRI_RR_Cal;
   ASSERT_EQ(rr(0, 1), 0);
   Stream<uint32_t> rr_stream(rr);
   ASSERT_EQ(rr_stream.every(300, 4).back(), 20);
   EXPECT_EQ(rr(0, 0x10000), 20) << "bit 16 alone is no reset";
   EXPECT_EQ(rr(0, 0x10001), 0) << "bits 16 and 0: a reset";
 
-  const WideSigned hr = wide.MRI_HR_Cal;
+  const WideSigned hr = wide().MRI_HR_Cal;
   ASSERT_EQ(hr(0, 1), 0);
   Stream<uint32_t> hr_wide(hr, 0, 0x10000, 0x18000);
   EXPECT_EQ(hr_wide.every(500, 4), (std::vector<int32_t>{0, 0, 0, 60}));
 
-  const WideSigned pr = wide.MRI_PR_Cal;
+  const WideSigned pr = wide().MRI_PR_Cal;
   ASSERT_EQ(pr(0, 1), 0);
   Stream<uint32_t> pr_wide(pr, 0, 0xFFFF5FFFU, 0xFFFFDFFFU);
   EXPECT_EQ(pr_wide.every(200, 4), (std::vector<int32_t>{0, 0, 0, 60}));
@@ -353,7 +356,7 @@ TEST(Widths, FrontEndsReadSixteenBitsOfStatusAndReset) {
 // inside the fourth gap, the gap is 98 samples (rate 306), not 97 (rejected).
 TEST(Widths, ResetArgumentWithZeroLowBitsIsACountedSample) {
   RecordProperty("requirements", "ABI-WIDTH-RESET-16 FE-COUNT");
-  const WideSigned hr = wide.MRI_HR_Cal;
+  const WideSigned hr = wide().MRI_HR_Cal;
   ASSERT_EQ(hr(0, 1), 0);
   Stream<uint32_t> stream(hr);
   stream.every(98, 3);

@@ -5,6 +5,7 @@
 // different channels share no state.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <thread>
 
@@ -25,9 +26,9 @@ int32_t pr_estimator(uint16_t interval, uint8_t reset) {
   return CalcPR(interval, reset);
 }
 
-const Channel kChannels[3] = {{MRI_HR_Cal, hr_estimator, 500},
-                              {MRI_PR_Cal, pr_estimator, 200},
-                              {MRI_RR_Cal, CalcRR, 300}};
+const std::array<Channel, 3> kChannels = {{{MRI_HR_Cal, hr_estimator, 500},
+                                           {MRI_PR_Cal, pr_estimator, 200},
+                                           {MRI_RR_Cal, CalcRR, 300}}};
 
 struct Result {
   uint64_t digest = 1469598103934665603ULL;
@@ -77,13 +78,13 @@ TEST(Concurrency, ChannelsOnThreeThreadsGiveTheirSoloResults) {
   RecordProperty("requirements", "LIB-THREADS LIB-CHANNELS-INDEPENDENT");
   constexpr uint64_t kSamples = 3'000'000;
   constexpr uint64_t kSeed = 88172645463325252ULL;
-  Result solo[3];
+  std::array<Result, 3> solo;
   for (size_t c = 0; c < 3; ++c) {
     solo[c] = drive(kChannels[c], kSamples, kSeed + c);
     EXPECT_GT(solo[c].rated, kSamples / 2) << "channel " << c << " has rates";
   }
-  Result threaded[3];
-  std::thread threads[3];
+  std::array<Result, 3> threaded;
+  std::array<std::thread, 3> threads;
   for (size_t c = 0; c < 3; ++c) {
     threads[c] = std::thread([c, &threaded] {
       threaded[c] = drive(kChannels[c], kSamples, kSeed + c);

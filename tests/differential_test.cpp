@@ -8,8 +8,10 @@
 // and prints the counts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
-#include <cstdio>
+#include <iomanip>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,29 +24,27 @@ using model::Decision;
 
 struct Kind {
   Decision decision;
-  const char *name;
   // The least count required on each channel: 0 where the decision cannot
   // occur there (no range on RR, no triple on HR and PR), or, for the empty
   // window, on no reset instance at all.
-  uint64_t floor[3];
+  std::array<uint64_t, 3> floor;
 };
 
-constexpr Kind kKinds[] = {
-    {model::kAccepted, "accepted", {200000, 200000, 200000}},
-    {model::kOutOfRange, "out of range", {15000, 15000, 0}},
-    {model::kGateBelow, "median gate below", {1500, 1500, 0}},
-    {model::kGateAbove, "median gate above", {800, 800, 0}},
-    {model::kWarmUp, "warm-up", {2000, 2000, 7000}},
-    {model::kEmptyWindow, "empty window", {0, 0, 0}},
-    {model::kInconsistent, "RR inconsistent", {0, 0, 40000}},
-    {model::kImplausible, "RR implausible", {0, 0, 15000}},
-    {model::kLongGap, "long gap handed over", {20, 20, 20}},
-    {model::kArmed, "arming mark", {100, 100, 100}},
-    {model::kResetByBit, "reset by bit", {80, 80, 80}},
-    {model::kResetByArgument, "reset by argument", {30, 30, 30}},
-    {model::kDirectReset, "direct reset", {1000, 1000, 1000}},
-};
-static_assert(std::size(kKinds) == model::kDecisionKinds);
+constexpr std::array<Kind, model::kDecisionKinds> kKinds = {{
+    {model::kAccepted, {200000, 200000, 200000}},
+    {model::kOutOfRange, {15000, 15000, 0}},
+    {model::kGateBelow, {1500, 1500, 0}},
+    {model::kGateAbove, {800, 800, 0}},
+    {model::kWarmUp, {2000, 2000, 7000}},
+    {model::kEmptyWindow, {0, 0, 0}},
+    {model::kInconsistent, {0, 0, 40000}},
+    {model::kImplausible, {0, 0, 15000}},
+    {model::kLongGap, {20, 20, 20}},
+    {model::kArmed, {100, 100, 100}},
+    {model::kResetByBit, {80, 80, 80}},
+    {model::kResetByArgument, {30, 30, 30}},
+    {model::kDirectReset, {1000, 1000, 1000}},
+}};
 
 uint64_t sum(const model::Tally &tally) {
   uint64_t total = 0;
@@ -72,8 +72,7 @@ TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
     for (uint8_t &byte : program) {
       byte = static_cast<uint8_t>(bits.next());
     }
-    const model::Outcome outcome =
-        model::run_differential(program.data(), program.size());
+    const model::Outcome outcome = model::run_differential(program);
     ASSERT_TRUE(outcome.agreed) << "program " << programs << ":\n"
                                 << outcome.report;
     for (unsigned c = 0; c < 3; ++c) {
@@ -85,20 +84,23 @@ TEST(Differential, LibraryAgreesWithTheModelOnMillionsOfDecisions) {
     operations += outcome.operations;
     ++programs;
   }
-  std::printf("%d programs, %llu operations, %llu calls, %llu decisions "
-              "agreed\n%-22s %9s %9s %9s\n",
-              programs, static_cast<unsigned long long>(operations),
-              static_cast<unsigned long long>(calls),
-              static_cast<unsigned long long>(sum(tally)), "decision", "HR",
-              "PR", "RR");
+  std::cout << programs << " programs, " << operations << " operations, "
+            << calls << " calls, " << sum(tally) << " decisions agreed\n"
+            << std::left << std::setw(22) << "decision" << std::right;
+  for (const char *channel : {"HR", "PR", "RR"}) {
+    std::cout << " " << std::setw(9) << channel;
+  }
+  std::cout << "\n";
   for (const Kind &kind : kKinds) {
-    std::printf("%-22s %9llu %9llu %9llu\n", kind.name,
-                static_cast<unsigned long long>(tally[0][kind.decision]),
-                static_cast<unsigned long long>(tally[1][kind.decision]),
-                static_cast<unsigned long long>(tally[2][kind.decision]));
+    const char *const name = model::kDecisionNames[kind.decision];
+    std::cout << std::left << std::setw(22) << name << std::right;
+    for (unsigned c = 0; c < 3; ++c) {
+      std::cout << " " << std::setw(9) << tally[c][kind.decision];
+    }
+    std::cout << "\n";
     for (unsigned c = 0; c < 3; ++c) {
       EXPECT_GE(tally[c][kind.decision], kind.floor[c])
-          << kind.name << " on channel " << c;
+          << name << " on channel " << c;
     }
   }
 }

@@ -48,26 +48,27 @@ TEST_P(GapSequences, AfterAResetGiveTheListedRates) {
   EXPECT_EQ(stream.gaps(c.gaps), c.marks);
 }
 
-const std::vector<int32_t> kZeros(6, 0);
+// Six answers of 0.
+std::vector<int32_t> zeros() { return std::vector<int32_t>(6, 0); }
 
 INSTANTIATE_TEST_SUITE_P(
     TriggerEvery, GapSequences,
     ::testing::Values(Gaps{"HR500", kHR, repeat(500, 6), {0, 0, 0, 60, 60, 60}},
                       Gaps{"HR98", kHR, repeat(98, 4), {0, 0, 0, 306}},
-                      Gaps{"HR97", kHR, repeat(97, 6), kZeros},
+                      Gaps{"HR97", kHR, repeat(97, 6), zeros()},
                       Gaps{"HR1200", kHR, repeat(1200, 4), {0, 0, 0, 25}},
-                      Gaps{"HR1201", kHR, repeat(1201, 6), kZeros},
+                      Gaps{"HR1201", kHR, repeat(1201, 6), zeros()},
                       Gaps{"PR200", kPR, repeat(200, 4), {0, 0, 0, 60}},
                       Gaps{"PR39", kPR, repeat(39, 4), {0, 0, 0, 307}},
-                      Gaps{"PR38", kPR, repeat(38, 6), kZeros},
+                      Gaps{"PR38", kPR, repeat(38, 6), zeros()},
                       Gaps{"PR480", kPR, repeat(480, 4), {0, 0, 0, 25}},
-                      Gaps{"PR481", kPR, repeat(481, 6), kZeros},
+                      Gaps{"PR481", kPR, repeat(481, 6), zeros()},
                       Gaps{"RR300", kRR, repeat(300, 6), {0, 0, 0, 20, 20, 20}},
                       Gaps{"RR91", kRR, repeat(91, 4), {0, 0, 0, 65}},
-                      Gaps{"RR90", kRR, repeat(90, 6), kZeros},
+                      Gaps{"RR90", kRR, repeat(90, 6), zeros()},
                       Gaps{"RR1500", kRR, repeat(1500, 4), {0, 0, 0, 4}},
-                      Gaps{"RR1501", kRR, repeat(1501, 6), kZeros},
-                      Gaps{"ConsecutiveMarks", kHR, repeat(1, 6), kZeros}),
+                      Gaps{"RR1501", kRR, repeat(1501, 6), zeros()},
+                      Gaps{"ConsecutiveMarks", kHR, repeat(1, 6), zeros()}),
     test::ByName());
 
 INSTANTIATE_TEST_SUITE_P(

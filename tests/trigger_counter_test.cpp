@@ -31,7 +31,7 @@ template <bool AnswersWithHeldRate, typename Rate> struct Recorder {
 // with the same calc and constant, and nothing whose answer has another
 // type or that does not say whether every answer is the rate to hold.
 struct NoConstant {
-  uint16_t calc(uint16_t, uint8_t) { return 0; }
+  static uint16_t calc(uint16_t /*interval*/, uint8_t /*reset*/) { return 0; }
 };
 static_assert(RateEstimator<HrEstimator, uint16_t>);
 static_assert(RateEstimator<PrEstimator, uint16_t>);

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   return recordings::fuzz::fuzz_text_reader(
-      data, size,
+      {data, size},
       [](std::unique_ptr<std::istringstream> text, common::Channel channel) {
         return recordings::intervals_from(std::move(text), "fuzz.txt", channel);
       });

@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } catch (const recordings::AnnotationFault &) {
   }
   // The same bytes through the reader, at a rate the first byte picks.
-  if (size > 0) {
-    const common::Channel channel = recordings::fuzz::channel_of(data[0]);
-    const double fs = 1 + data[0];
+  if (!bytes.empty()) {
+    const common::Channel channel = recordings::fuzz::channel_of(bytes.front());
+    const double fs = 1 + bytes.front();
     try {
       auto stream =
           recordings::wfdb_annotations_from(bytes, "fuzz.atr", channel, fs);

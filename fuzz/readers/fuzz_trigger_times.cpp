@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,15 +16,16 @@
 #include "recordings/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size == 0) {
+  const std::span<const uint8_t> input(data, size);
+  if (input.empty()) {
     return 0;
   }
   constexpr std::array<double, 4> kRates = {250, 360, 1000, 62.5};
-  const unsigned pick = data[0] / 3U % 5U;
+  const unsigned pick = input.front() / 3U % 5U;
   const std::optional<double> fs =
       pick == 4 ? std::nullopt : std::optional<double>(kRates[pick]);
   return recordings::fuzz::fuzz_text_reader(
-      data, size,
+      input,
       [fs](std::unique_ptr<std::istringstream> text, common::Channel channel) {
         return recordings::trigger_times_from(std::move(text), "fuzz.txt",
                                               channel, fs);

@@ -3,6 +3,7 @@
 // is a positive finite number.
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -10,8 +11,8 @@
 #include "recordings/readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  std::istringstream in(
-      std::string(reinterpret_cast<const char *>(data), size));
+  const std::span<const uint8_t> input(data, size);
+  std::istringstream in(std::string(input.begin(), input.end()));
   try {
     const double fs = recordings::wfdb_frequency_from(in, "fuzz.hea");
     recordings::fuzz::check(fs > 0 && std::isfinite(fs),

@@ -8,8 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <span>
 #include <sstream>
@@ -23,7 +23,7 @@ namespace recordings::fuzz {
 
 inline void check(bool holds, const char *what) {
   if (!holds) {
-    std::fprintf(stderr, "reader check failed: %s\n", what);
+    std::cerr << "reader check failed: " << what << "\n";
     std::abort();
   }
 }
@@ -59,14 +59,15 @@ inline void drain(SampleSource &source, common::Channel channel) {
 // Runs a text reader on the input after its first byte, which picks the
 // channel: `open(text, channel)` gives the stream, which is drained.
 template <typename Open>
-int fuzz_text_reader(const uint8_t *data, std::size_t size, Open open) {
-  if (size == 0) {
+int fuzz_text_reader(std::span<const uint8_t> input, Open open) {
+  if (input.empty()) {
     return 0;
   }
-  const common::Channel channel = channel_of(data[0]);
+  const common::Channel channel = channel_of(input.front());
+  const std::span<const uint8_t> text = input.subspan(1);
   try {
-    auto stream = open(std::make_unique<std::istringstream>(std::string(
-                           reinterpret_cast<const char *>(data) + 1, size - 1)),
+    auto stream = open(std::make_unique<std::istringstream>(
+                           std::string(text.begin(), text.end())),
                        channel);
     drain(*stream, channel);
   } catch (const common::InputError &) {

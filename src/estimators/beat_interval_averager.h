@@ -23,6 +23,24 @@
 
 namespace physiorate {
 
+// The window rule, common to both channels: the window covers `length`
+// intervals while the smaller of the new rate and the one before it is at
+// least `slowest_rate`.  Bands run from the fastest rates down; the last
+// one takes every rate down to 0 (the first rate after a reset, whose
+// previous rate is 0, always lands there).
+struct WindowBand {
+  uint16_t slowest_rate;
+  uint8_t length;
+};
+inline constexpr std::array<WindowBand, 4> kWindowBands = {{
+    {150, 16},
+    {76, 12},
+    {51, 8},
+    {0, 4},
+}};
+static_assert(kWindowBands.back().slowest_rate == 0,
+              "the last band must take every rate");
+
 // Channel constants.  Window is the width of rrAvr_ptr and rrAvr_len; only
 // 0 to 16 ever occur in them.
 template <uint16_t ShortestInterval, uint16_t LongestInterval, uint32_t Scale,
@@ -37,6 +55,7 @@ struct BeatIntervalAverager {
 
   // The window fill and length count up to the whole history.
   static_assert(std::numeric_limits<Window>::max() >= kHistoryLength);
+  static_assert(kResetWindowLength <= kHistoryLength);
   static_assert(kShortestInterval >= 1 &&
                 kShortestInterval <= kLongestInterval);
 
@@ -107,25 +126,43 @@ struct BeatIntervalAverager {
   }
 
   // Window length for the next accepted interval, chosen by the smaller of
-  // the new rate and the one before it; all comparisons strict.
+  // the new rate and the one before it (kWindowBands).
   [[nodiscard]] static Window window_length(uint16_t result,
                                             uint16_t previous) noexcept {
     const uint16_t slower = result < previous ? result : previous;
-    if (slower > 149) {
-      return 16;
+    // Band by band through constants, not a loop over the table: g++ lays
+    // a loop, or reads of the table's entries, out less well, and every
+    // trigger mark pays for it.
+    static_assert(kWindowBands.size() == 4);
+    constexpr uint16_t r0 = kWindowBands[0].slowest_rate;
+    constexpr uint16_t r1 = kWindowBands[1].slowest_rate;
+    constexpr uint16_t r2 = kWindowBands[2].slowest_rate;
+    constexpr Window l0 = kWindowBands[0].length;
+    constexpr Window l1 = kWindowBands[1].length;
+    constexpr Window l2 = kWindowBands[2].length;
+    constexpr Window l3 = kWindowBands[3].length;
+    static_assert(l0 <= kHistoryLength && l1 <= kHistoryLength &&
+                      l2 <= kHistoryLength && l3 <= kHistoryLength && l3 > 0,
+                  "no band asks for more than the whole history");
+    if (slower >= r0) {
+      return l0;
     }
-    if (slower > 75) {
-      return 12;
+    if (slower >= r1) {
+      return l1;
     }
-    if (slower > 50) {
-      return 8;
+    if (slower >= r2) {
+      return l2;
     }
-    return 4;
+    return l3;
   }
 
 private:
   void clear() noexcept {
     last_hr = 0;
+    // Entry by entry on purpose: an assignment of the whole array, or
+    // std::fill, may be compiled into a call of memset, and the library
+    // calls nothing outside itself (-fno-builtin and
+    // -fno-tree-loop-distribute-patterns keep these loops as they stand).
     for (uint16_t &entry : rrMed_buf) {
       entry = 0;
     }
@@ -185,6 +222,9 @@ private:
 };
 
 // HR: 500 samples/s, 0.196 s to 2.4 s; PR: 200 samples/s, 0.195 s to 2.4 s.
+// Window is 8 bits on HR and 16 on PR because those are the widths of
+// rrAvr_ptr and rrAvr_len in the two channels' records, kept field for
+// field; only 0 to 16 occur, so no rate depends on the width.
 using HeartRateAverager = BeatIntervalAverager<98, 1200, 30000, uint8_t>;
 using PulseRateAverager = BeatIntervalAverager<39, 480, 12000, uint16_t>;
 

@@ -155,10 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &c) { return std::string(c.param.name); });
 
 TEST(TimeTicks, NeverMoreThanTheLabelsAllowed) {
-  for (double to = 1; to < 8 * 86400; to *= 1.07) {
+  // Ranges growing by 7% from 1 s to 8 days.
+  double to = 1;
+  while (to < 8 * 86400) {
     const Ticks t = time_ticks(0, to);
     EXPECT_LE(t.ticks.size(), kMaxLabels) << "range " << to;
     EXPECT_GE(t.ticks.size(), 2U) << "range " << to;
+    to *= 1.07;
   }
 }
 

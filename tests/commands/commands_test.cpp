@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,10 +25,10 @@ struct Tool {
   const char *path;
 };
 
-const std::vector<Tool> kTools = {
+constexpr std::array<Tool, 2> kTools = {{
     {"physiorate-replay", PHYSIORATE_REPLAY_TOOL},
     {"physiorate-disclose", PHYSIORATE_DISCLOSE_TOOL},
-};
+}};
 
 // In args, out and err: {} is the test's folder, {T} the program's name,
 // {V} the project's version, {hint} the usage error's pointer to --help.
@@ -52,12 +53,12 @@ void expect_text(const std::string &got, const std::string &expected) {
 
 std::string substituted(std::string text, const std::string &dir,
                         const std::string &tool) {
-  const std::pair<std::string, std::string> marks[] = {
+  const std::array<std::pair<std::string, std::string>, 4> marks = {{
       {"{hint}", "Try '{T} --help' for more information.\n"},
       {"{}", dir},
       {"{T}", tool},
       {"{V}", PHYSIORATE_VERSION},
-  };
+  }};
   for (const auto &[mark, value] : marks) {
     for (size_t at = text.find(mark); at != std::string::npos;
          at = text.find(mark, at + value.size())) {
@@ -96,7 +97,8 @@ protected:
     const std::string line = "{ '" + std::string(tool.path) + "' " + args +
                              "\n} >'" + out.string() + "' 2>'" + err.string() +
                              "'";
-    const int status = std::system(line.c_str());
+    // The tools are run as a user runs them, through the shell.
+    const int status = std::system(line.c_str()); // NOLINT(cert-env33-c)
     Run r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out),
           read_text(err)};
     fs::remove(out);
@@ -104,6 +106,8 @@ protected:
     return r;
   }
 
+  // The folder of each test, for the tests of the fixture.
+  // NOLINTNEXTLINE(cppcoreguidelines-non-private-member-variables-in-classes)
   fs::path dir_;
 };
 
@@ -124,7 +128,7 @@ TEST_P(Commands, BothProgramsAlike) {
 }
 
 // A name holding ESC, which must never reach a terminal as it stands.
-const std::string kEsc = "\"$(printf 'e\\033')\"";
+std::string esc() { return "\"$(printf 'e\\033')\""; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Commands,
@@ -136,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HelpShort", "-h --no-such-option", "", 0, "~usage: {T} [", ""},
         Case{"UnknownOption", "--no-such-option", "", 2, "",
              "{T}: unknown argument '--no-such-option'\n{hint}"},
-        Case{"UnknownOptionEscaped", "--x" + kEsc, "", 2, "",
+        Case{"UnknownOptionEscaped", "--x" + esc(), "", 2, "",
              "{T}: unknown argument '--xe\\x1b'\n{hint}"},
         Case{"ValueForAFlag", "--help=yes", "", 2, "",
              "{T}: --help: takes no value\n{hint}"},
@@ -152,14 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
              "--wfdb '' {}out", 2, "",
              "{T}: --wfdb: needs a file name\n{hint}"},
         Case{"MissingInputEscaped",
-             "--channel hr --wfdb {}" + kEsc + ".atr --fs 360",
-             "--wfdb {}" + kEsc + ".atr {}out", 1, "",
+             "--channel hr --wfdb {}" + esc() + ".atr --fs 360",
+             "--wfdb {}" + esc() + ".atr {}out", 1, "",
              "~{T}: {}e\\x1b.atr: cannot open"},
         Case{"OutputCannotBeMade", "--csv {}none/out.csv", "{}none/out", 4, "",
              "~{T}: {}none/"},
         Case{"StandardOutputFull", "--version >/dev/full", "", 4, "",
              "{T}: standard output: cannot write: No space left on device\n"},
-        Case{"WroteEscaped", "--csv {}{T}" + kEsc, "{}{T}" + kEsc, 0,
+        Case{"WroteEscaped", "--csv {}{T}" + esc(), "{}{T}" + esc(), 0,
              "~wrote {}{T}e\\x1b\n", ""}),
     [](const auto &param_info) { return std::string(param_info.param.name); });
 
@@ -171,7 +175,7 @@ TEST(Help, ListsTheExitStatuses) {
     const std::string help = [&] {
       const std::string line = std::string(tool.path) + " --help";
       std::string text;
-      FILE *pipe = popen(line.c_str(), "r");
+      FILE *pipe = popen(line.c_str(), "r"); // NOLINT(cert-env33-c)
       EXPECT_NE(pipe, nullptr);
       for (int ch = 0; pipe != nullptr && (ch = std::fgetc(pipe)) != EOF;) {
         text += static_cast<char>(ch);

@@ -16,7 +16,7 @@ using Args = std::vector<std::string>;
 using common::UsageError;
 
 TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
-  const Args refused[] = {
+  const std::vector<Args> refused = {
       {},
       {"--seed", "1"},
       {"out", "other"},

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -65,7 +66,8 @@ TEST(Facts, BeatChannelsStateTheirRangesGateWindowsAndWarmUp) {
     unsigned shortest, longest;
     int slowest, fastest;
   };
-  const Expected expected[2] = {{98, 1200, 25, 306}, {39, 480, 25, 307}};
+  const std::array<Expected, 2> expected = {
+      {{98, 1200, 25, 306}, {39, 480, 25, 307}}};
   for (size_t i = 0; i < 2; ++i) {
     const BeatFacts &f = facts.beats[i];
     SCOPED_TRACE(common::info(f.channel).name);
@@ -79,8 +81,8 @@ TEST(Facts, BeatChannelsStateTheirRangesGateWindowsAndWarmUp) {
     // The first mark arms, three intervals fill the median history.
     EXPECT_EQ(f.first_rate_mark, 4U);
     ASSERT_EQ(f.windows.size(), 4U);
-    const WindowBand bands[4] = {
-        {0, 50, 4}, {51, 75, 8}, {76, 149, 12}, {150, -1, 16}};
+    const std::array<WindowBand, 4> bands = {
+        {{0, 50, 4}, {51, 75, 8}, {76, 149, 12}, {150, -1, 16}}};
     for (size_t b = 0; b < 4; ++b) {
       EXPECT_EQ(f.windows[b].lowest_rate, bands[b].lowest_rate);
       EXPECT_EQ(f.windows[b].highest_rate, bands[b].highest_rate);
@@ -302,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StepResponseTimes, HeartRateEightyToOneTwentyByHand) {
   RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
   const StepResponse r = step_response(Channel::HR, 80, 120);
-  const int k[5] = {6, 9, 10, 11, 12};
+  const std::array<int, 5> k = {6, 9, 10, 11, 12};
   for (size_t i = 0; i < kCriteria.size(); ++i) {
     ASSERT_TRUE(r.times[i].has_value());
     EXPECT_EQ(r.times[i]->least, k[i] * 500000) << criterion_text(kCriteria[i]);
@@ -492,10 +494,10 @@ TEST(SignalLoss, GapIsRejectedAndTheNewRateComesAsDerived) {
 // ectopic beat.
 
 TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
-  const std::string path =
-      std::string(PHYSIORATE_SOURCE_DIR) + "/../shared/data/physionet/100.atr";
+  const std::string path = std::string(PHYSIORATE_PHYSIONET_DIR) + "/100.atr";
   if (!std::ifstream(path)) {
-    GTEST_SKIP() << path << " is not here (a clone without ../shared)";
+    GTEST_SKIP() << path << " is not here (the cache variable "
+                 << "PHYSIORATE_PHYSIONET_DIR names the PhysioNet folder)";
   }
   const RecordingRow row = compare_recording({path, Channel::HR});
   // 30 min 6 s of annotations; a rate from the fourth beat on.
@@ -526,16 +528,17 @@ TEST(Recordings, FaultsOfTheFileAreNamedAsWhatTheyAre) {
   std::filesystem::create_directories(folder / "dir.atr");
   std::ofstream(folder / "lone.atr") << "x";
   std::ofstream(folder / "noext") << "x";
-  const struct {
+  struct Case {
     std::filesystem::path path;
     std::string message;
-  } cases[] = {
+  };
+  const std::array<Case, 4> cases = {{
       {"/nonexistent/100.atr", "cannot open"},
       {folder / "dir.atr", "is a directory"},
       {folder / "lone.atr",
        "put " + (folder / "lone.hea").string() + " beside it"},
       {folder / "noext", "has no .hea beside it"},
-  };
+  }};
   for (const auto &c : cases) {
     try {
       compare_recording({c.path.string(), Channel::HR});

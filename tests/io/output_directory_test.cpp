@@ -61,7 +61,10 @@ protected:
     }
     return text;
   }
+  // The tests' own folder and report, shared with each TEST_F.
+  // NOLINTNEXTLINE(cppcoreguidelines-non-private-member-variables-in-classes)
   fs::path root;
+  // NOLINTNEXTLINE(cppcoreguidelines-non-private-member-variables-in-classes)
   const Files files = {{"disclosure.md", "# report\n"}, {"a.csv", "x,y\n"}};
 };
 
@@ -137,7 +140,7 @@ TEST_F(StagedDirectory, EndingSignalLeavesNothingBehind) {
           OutputDirectory output((root / "out").string());
           output.write("disclosure.md", "text");
           output.write("a.csv", "x,y\n");
-          std::raise(signal);
+          (void)std::raise(signal);
         },
         testing::KilledBySignal(signal), "")
         << signal;

@@ -5,6 +5,8 @@
 # with no options must say that the tests are off, and building must give
 # the library and physiorate-replay, in Release, without debug information,
 # and no tests; and `cmake --install --strip` must strip what it installs.
+# Configured with GoogleTest as it is here, the plain build still leaves
+# the Windows cross builds out and says nothing of MinGW.
 # Usage: check_plain_build.sh SOURCE_DIR C_COMPILER CXX_COMPILER
 set -euo pipefail
 source=$1
@@ -45,5 +47,15 @@ for f in "$work/prefix"/lib*/libphysiorate.so.1 "$work/prefix/bin/physiorate-rep
   fi
 done
 
-[ "$fail" -eq 0 ] && echo "plain build: tests off, library and physiorate-replay in Release, stripped when installed with --strip"
+# With GoogleTest where the machine has it: configuring only.
+cmake -S "$source" -B "$work/with-tests" -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" \
+  >"$work/configure-with-tests.log" 2>&1 ||
+  { cat "$work/configure-with-tests.log" >&2; echo "configuring with the tests failed" >&2; exit 1; }
+if grep -i -E 'mingw|windows|wine' "$work/configure-with-tests.log" >&2; then
+  say "a plain configure speaks of the Windows cross builds (above)"
+fi
+grep -qx 'PHYSIORATE_WINDOWS_TESTS:BOOL=OFF' "$work/with-tests/CMakeCache.txt" ||
+  say "the Windows cross builds are not off by default"
+
+[ "$fail" -eq 0 ] && echo "plain build: tests off, library and physiorate-replay in Release, stripped when installed with --strip; nothing of MinGW without asking"
 exit "$fail"

@@ -36,7 +36,7 @@ constexpr int kOutput = 4;
 // What one entry of a folder is: its kind, and a file's contents and mode
 // or a link's target.
 struct Entry {
-  char kind; // f file, l link, d folder, p pipe
+  char kind = 0; // f file, l link, d folder, p pipe
   std::string content;
   unsigned mode = 0;
   bool operator==(const Entry &) const = default;

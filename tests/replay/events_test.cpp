@@ -138,7 +138,8 @@ int run_tool(const test::TempDir &dir, const std::string &args) {
   const std::string command = std::string(PHYSIORATE_REPLAY_TOOL) + " " + args +
                               " >" + (dir / "stdout") + " 2>" +
                               (dir / "stderr");
-  const int status = std::system(command.c_str());
+  // The tool is run as a user runs it, through the shell.
+  const int status = std::system(command.c_str()); // NOLINT(cert-env33-c)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -37,6 +37,8 @@ public:
   }
   TempDir(const TempDir &) = delete;
   TempDir &operator=(const TempDir &) = delete;
+  TempDir(TempDir &&) = delete;
+  TempDir &operator=(TempDir &&) = delete;
 
   std::string operator/(const std::string &name) const {
     return (path_ / name).string();
@@ -47,9 +49,8 @@ public:
   }
   std::string write(const std::string &name,
                     const std::vector<uint8_t> &bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path_ / name, std::ios::binary)
+        << std::string(bytes.begin(), bytes.end());
     return *this / name;
   }
   // Names of the files in the folder.
@@ -90,13 +91,16 @@ struct ToolRun {
 // Runs a shell command with its standard output and error caught in files
 // of `dir` (which the command's own redirections override).
 inline ToolRun run_shell(const TempDir &dir, const std::string &command) {
-  const std::string out = dir / "stdout", err = dir / "stderr";
+  const std::string out = dir / "stdout";
+  const std::string err = dir / "stderr";
   const std::string line = "{ " + command + "\n} >" + out + " 2>" + err;
-  const int status = std::system(line.c_str());
+  // The tools are run as a user runs them, through the shell.
+  const int status = std::system(line.c_str()); // NOLINT(cert-env33-c)
   ToolRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out),
             read_text(err)};
-  std::remove(out.c_str());
-  std::remove(err.c_str());
+  std::error_code ignored;
+  std::filesystem::remove(out, ignored);
+  std::filesystem::remove(err, ignored);
   return r;
 }
 
@@ -141,11 +145,10 @@ private:
   std::vector<uint8_t> bytes_;
 };
 
-// The folder of real PhysioNet records, when the workplace provides it.
+// The folder of real PhysioNet records (PHYSIORATE_PHYSIONET_DIR), when
+// the workplace provides it.
 inline std::string physionet_dir() {
-  const std::filesystem::path dir =
-      std::filesystem::path(PHYSIORATE_SOURCE_DIR) / ".." / "shared" / "data" /
-      "physionet";
+  const std::filesystem::path dir = PHYSIORATE_PHYSIONET_DIR;
   return std::filesystem::is_directory(dir) ? dir.string() : std::string();
 }
 
@@ -155,9 +158,12 @@ class PhysionetRecords : public testing::Test {
 protected:
   void SetUp() override {
     if (physionet.empty()) {
-      GTEST_SKIP() << "no ../shared/data/physionet beside the project";
+      GTEST_SKIP() << "no PhysioNet folder at " << PHYSIORATE_PHYSIONET_DIR
+                   << " (the cache variable PHYSIORATE_PHYSIONET_DIR)";
     }
   }
+  // The folder, for the tests of the fixture.
+  // NOLINTNEXTLINE(cppcoreguidelines-non-private-member-variables-in-classes)
   const std::string physionet = physionet_dir();
 };
 

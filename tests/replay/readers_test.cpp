@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ":2: line longer than 4096 bytes"},
         BadInput{"OverlongWithoutEnd", kSeconds, std::string(1 << 20, ' '),
                  ":1: line longer than 4096 bytes"},
-        BadInput{"NulBytes", kSeconds, std::string("1.0\n\0\0\n", 8),
+        BadInput{"NulBytes", kSeconds, std::string("1.0\n\0\0\n", 7),
                  ":2: not a time in seconds: '\\x00\\x00'"},
         BadInput{"ZeroInterval", kIntervals, "100\n0\n",
                  ":2: not an interval of 1 to 65535 samples"},

@@ -161,8 +161,8 @@ TEST(Replay, MergedMarksAreReported) {
 // stream goes on; a row whose second holds any sample of it still shows it.
 TEST(Replay, RowsAfterAStreamsEndAreEmpty) {
   Session s;
-  s[Channel::HR] = marked(500 * 3, every(500, 0, 1500)); // ends at 3 s
-  s[Channel::RR] = marked(100 * 5 + 1, {});              // 5.01 s
+  s[Channel::HR] = marked(size_t{500} * 3, every(500, 0, 1500)); // ends at 3 s
+  s[Channel::RR] = marked(100 * 5 + 1, {});                      // 5.01 s
   const Replay r = run(s, 100);
   ASSERT_EQ(r.rows.size(), 6U);
   EXPECT_EQ(shown(r, Channel::HR), (std::vector<int32_t>{0, 0, 0, -1, -1, -1}));

@@ -66,7 +66,8 @@ TEST(Simulation, FiveMinutesAtEachChannelsRateWithResets) {
         resets.push_back(i);
       }
     }
-    EXPECT_EQ(resets, (std::vector<size_t>{0, 240U * fs})) << info(c).name;
+    EXPECT_EQ(resets, (std::vector<size_t>{0, size_t{240} * fs}))
+        << info(c).name;
   }
 }
 

@@ -9,19 +9,14 @@ namespace {
 
 using EstimatorCall = uint16_t (*)(uint16_t, uint8_t);
 
-// The bands of the window rule for a steady rate (the new rate and the one
-// before it equal), read from the averager's own rule.
-template <typename Averager> std::vector<WindowBand> window_bands() {
+// The averager's window bands, from the slowest rates up, as the report
+// lists them.
+std::vector<WindowBand> window_bands() {
   std::vector<WindowBand> bands;
-  const int top =
-      static_cast<int>(Averager::kScale / Averager::kShortestInterval);
-  for (int r = 0; r <= top; ++r) {
-    const auto rate = static_cast<uint16_t>(r);
-    const unsigned length = Averager::window_length(rate, rate);
-    if (bands.empty() || bands.back().length != length) {
-      bands.push_back({r, -1, length});
-    }
-    bands.back().highest_rate = r == top ? -1 : r;
+  int highest = -1; // the fastest band has no upper end
+  for (const physiorate::WindowBand &band : physiorate::kWindowBands) {
+    bands.insert(bands.begin(), {band.slowest_rate, highest, band.length});
+    highest = band.slowest_rate - 1;
   }
   return bands;
 }
@@ -65,7 +60,7 @@ BeatFacts beat_facts(Channel channel, EstimatorCall estimator) {
   f.median_length = Averager::kMedianLength;
   f.history_length = Averager::kHistoryLength;
   f.reset_window = Averager::kResetWindowLength;
-  f.windows = window_bands<Averager>();
+  f.windows = window_bands();
   f.gate_median = f.fs; // one second: 60 per minute
   // From each end of the accepted range towards the median, the first
   // interval that passes.
