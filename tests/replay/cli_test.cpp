@@ -272,7 +272,7 @@ TEST(Cli, MissingValueAndHelp) {
   EXPECT_EQ(missing.err, stderr_for(kUsage, "--svg: needs a value"));
   const test::ToolRun help = run_tool(dir, "--help");
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_EQ(help.out.rfind("usage: physiorate-replay", 0), 0U);
+  EXPECT_EQ(help.out.rfind("Usage: physiorate-replay", 0), 0U);
 }
 
 // The first run of the characters `kept` after the first `after` in

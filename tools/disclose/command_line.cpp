@@ -46,7 +46,7 @@ std::string parse_commit(const std::string &text) {
 } // namespace
 
 std::string usage() {
-  return std::string("usage: ") + kProgram +
+  return std::string("Usage: ") + kProgram +
          " [--seed N] [--commit REV] [--wfdb FILE]... [--wfdb-pulse FILE]... "
          "OUTDIR\n"
          "\n"

@@ -283,7 +283,7 @@ Session load_session(const Options &options) {
 
 std::string usage() {
   std::ostringstream out;
-  out << "usage: " << kProgram
+  out << "Usage: " << kProgram
       << " [OPTION]... "
          "[--channel hr|pr|rr INPUT [--fs HZ]]...\n"
          "Replays a recorded or simulated monitoring session through the "
