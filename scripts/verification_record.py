@@ -253,8 +253,8 @@ def main(argv):
         return 2
     outdir = argv[1]
     runs = {}
-    for spec in argv[2:]:
-        name, _, rest = spec.partition("=")
+    for workflow in argv[2:]:
+        name, _, rest = workflow.partition("=")
         status, _, reason = rest.partition(":")
         run_of = {"status": status, "reason": reason or None}
         if status in ("passed", "failed"):

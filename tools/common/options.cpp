@@ -14,20 +14,20 @@
 namespace common {
 namespace {
 
-constexpr OptionSpec kHelp{"--help", false};
-constexpr OptionSpec kShortHelp{"-h", false};
-constexpr OptionSpec kVersion{"--version", false};
+constexpr Option kHelp{"--help", false};
+constexpr Option kShortHelp{"-h", false};
+constexpr Option kVersion{"--version", false};
 
-const OptionSpec &spec_for(std::string_view name, const std::string &arg,
-                           std::span<const OptionSpec> options) {
-  for (const OptionSpec *spec : {&kHelp, &kShortHelp, &kVersion}) {
-    if (spec->name == name) {
-      return *spec;
+const Option &option_named(std::string_view name, const std::string &arg,
+                           std::span<const Option> options) {
+  for (const Option *known : {&kHelp, &kShortHelp, &kVersion}) {
+    if (known->name == name) {
+      return *known;
     }
   }
-  for (const OptionSpec &spec : options) {
-    if (spec.name == name) {
-      return spec;
+  for (const Option &known : options) {
+    if (known.name == name) {
+      return known;
     }
   }
   throw UsageError("unknown argument " + quoted(arg));
@@ -36,7 +36,7 @@ const OptionSpec &spec_for(std::string_view name, const std::string &arg,
 } // namespace
 
 Arguments read_arguments(const std::vector<std::string> &args,
-                         std::span<const OptionSpec> options) {
+                         std::span<const Option> options) {
   Arguments read;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string &arg = args[k];
@@ -50,23 +50,23 @@ Arguments read_arguments(const std::vector<std::string> &args,
     const std::size_t equals =
         arg.starts_with("--") ? arg.find('=') : std::string::npos;
     const std::string_view name = std::string_view(arg).substr(0, equals);
-    const OptionSpec &spec = spec_for(name, arg, options);
-    if (equals != std::string::npos && !spec.takes_value) {
-      throw UsageError(std::string(spec.name) + ": takes no value");
+    const Option &known = option_named(name, arg, options);
+    if (equals != std::string::npos && !known.takes_value) {
+      throw UsageError(std::string(known.name) + ": takes no value");
     }
-    if (&spec == &kHelp || &spec == &kShortHelp || &spec == &kVersion) {
-      read.request = &spec == &kVersion ? Arguments::Request::version
-                                        : Arguments::Request::help;
+    if (&known == &kHelp || &known == &kShortHelp || &known == &kVersion) {
+      read.request = &known == &kVersion ? Arguments::Request::version
+                                         : Arguments::Request::help;
       return read;
     }
-    if (!spec.takes_value) {
-      read.items.push_back({spec.name, {}});
+    if (!known.takes_value) {
+      read.items.push_back({known.name, {}});
     } else if (equals != std::string::npos) {
-      read.items.push_back({spec.name, arg.substr(equals + 1)});
+      read.items.push_back({known.name, arg.substr(equals + 1)});
     } else if (k + 1 < args.size()) {
-      read.items.push_back({spec.name, args[++k]});
+      read.items.push_back({known.name, args[++k]});
     } else {
-      throw UsageError(std::string(spec.name) + ": needs a value");
+      throw UsageError(std::string(known.name) + ": needs a value");
     }
   }
   return read;

@@ -21,7 +21,7 @@
 
 namespace common {
 
-struct OptionSpec {
+struct Option {
   std::string_view name; // "--seed"
   bool takes_value;
 };
@@ -41,7 +41,7 @@ struct Arguments {
 // Throws UsageError for an unknown option, a missing value, a value given
 // to an option that takes none, and an empty operand.
 Arguments read_arguments(const std::vector<std::string> &args,
-                         std::span<const OptionSpec> options);
+                         std::span<const Option> options);
 
 // A seed: a whole number from 0 to 2^64 - 1.  Throws UsageError naming
 // `option`.

@@ -20,10 +20,10 @@ namespace {
 constexpr std::size_t kHelpColumn = 21;
 
 constexpr std::array kOptions = {
-    common::OptionSpec{"--seed", true},
-    common::OptionSpec{"--commit", true},
-    common::OptionSpec{"--wfdb", true},
-    common::OptionSpec{"--wfdb-pulse", true},
+    common::Option{"--seed", true},
+    common::Option{"--commit", true},
+    common::Option{"--wfdb", true},
+    common::Option{"--wfdb-pulse", true},
 };
 
 // A commit is named by a hash or a tag: letters, digits and ._/+-, so

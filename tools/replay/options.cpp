@@ -24,7 +24,7 @@ using common::channel_named;
 using common::exit_status_help;
 using common::help_and_version_lines;
 using common::InputError;
-using common::OptionSpec;
+using common::Option;
 using common::parse_seed;
 using common::read_arguments;
 using common::UsageError;
@@ -163,7 +163,7 @@ void set_output(Parse &p, std::string_view option, const std::string &value) {
 }
 
 struct OptionRule {
-  OptionSpec spec;
+  Option option;
   void (*apply)(Parse &, std::string_view option,
                 const std::string &value) = nullptr;
 };
@@ -182,12 +182,12 @@ constexpr std::array kRules = {
     OptionRule{{"--fs", true}, set_fs},
 };
 
-constexpr std::array<OptionSpec, kRules.size()> kSpecs = [] {
-  std::array<OptionSpec, kRules.size()> specs{};
+constexpr std::array<Option, kRules.size()> kOptions = [] {
+  std::array<Option, kRules.size()> options{};
   for (std::size_t k = 0; k < kRules.size(); ++k) {
-    specs.at(k) = kRules.at(k).spec;
+    options.at(k) = kRules.at(k).option;
   }
-  return specs;
+  return options;
 }();
 
 void apply(Parse &p, const Argument &argument) {
@@ -195,7 +195,7 @@ void apply(Parse &p, const Argument &argument) {
     throw UsageError("unknown argument " + common::quoted(argument.value));
   }
   for (const OptionRule &rule : kRules) {
-    if (rule.spec.name == argument.option) {
+    if (rule.option.name == argument.option) {
       rule.apply(p, argument.option, argument.value);
       return;
     }
@@ -206,7 +206,7 @@ void apply(Parse &p, const Argument &argument) {
 
 Options parse_options(const std::vector<std::string> &args) {
   Parse p;
-  const Arguments read = read_arguments(args, kSpecs);
+  const Arguments read = read_arguments(args, kOptions);
   if (read.request != Arguments::Request::run) {
     p.options.help = read.request == Arguments::Request::help;
     p.options.version = read.request == Arguments::Request::version;
