@@ -21,6 +21,8 @@
 #             install with pip and its wheel
 #   aarch64   the library's suite cross-built for ARM64 Linux, run under
 #             qemu-aarch64 (the Windows DLLs, x64 and x86, are in default)
+#   cortex-m  the static libraries for Cortex-M cores, their tests on
+#             qemu-system-arm machines, their figures and the example
 # A workflow whose tools are missing here (clang, libFuzzer's runtime,
 # gcovr, dpkg-dev, Debian's python3 with NumPy and pytest) is reported as
 # skipped; any failure makes the exit status non-zero.
@@ -35,7 +37,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 presets=("$@")
-[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release python aarch64)
+[ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release python aarch64 cortex-m)
 
 missing_tools() {
   case "$1" in
@@ -50,6 +52,8 @@ missing_tools() {
       echo "Debian's /usr/bin/python3 with NumPy and pytest (Debian: python3-numpy, python3-pytest)" ;;
     aarch64) command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null ||
       echo "aarch64-linux-gnu-g++ and qemu-aarch64 (Debian: g++-aarch64-linux-gnu, qemu-user)" ;;
+    cortex-m) command -v arm-none-eabi-g++ >/dev/null && command -v qemu-system-arm >/dev/null ||
+      echo "arm-none-eabi-g++ and qemu-system-arm (Debian: gcc-arm-none-eabi, libstdc++-arm-none-eabi-dev, qemu-system-arm)" ;;
   esac
 }
 
