@@ -60,6 +60,12 @@ static const struct call hr_screening[] = {
     {CALC_HR, 249, 0, 60, 1}, {CALC_HR, 1001, 0, 60, 1},
     {CALC_HR, 500, 0, 60, 1}, {CALC_HR, 0, 1, 0, 1}, {CALC_HR, 500, 0, 0, 1}};
 
+/* Twice and half the median pass the gate: 1000 and 250 at a median of
+ * 500. */
+static const struct call hr_gate_bounds[] = {
+    {CALC_HR, 500, 0, 0, 2}, {CALC_HR, 500, 0, 60, 2}, {CALC_HR, 1000, 0, 45, 1},
+    {CALC_HR, 500, 0, 48, 1}, {CALC_HR, 250, 0, 53, 1}};
+
 /* A front-end reset resets the estimator too. */
 static const struct call front_end_resets_estimator[] = {
     {MRI_HR, 0, 1, 0, 1}, {CALC_HR, 500, 0, 0, 2}, {CALC_HR, 500, 0, 60, 1}};
@@ -117,6 +123,7 @@ const struct case_ cases[] = {
     CASE(pr_steady),
     CASE(rr_steady),
     CASE(hr_screening),
+    CASE(hr_gate_bounds),
     CASE(front_end_resets_estimator),
     CASE(routes_share_estimator),
     CASE(direct_reset_under_front_end),

@@ -6,13 +6,14 @@
  * with direct estimator calls, resets by either route, and bits above the
  * declared widths in every argument.  Every result enters a running digest
  * (FNV-1a over its four bytes, little end first), which is written out
- * every CHECKPOINT calls; the test compares these lines with the build
- * machine's, so that a difference is found within CHECKPOINT calls of
- * where it arises.  The counts of calls that returned a nonzero rate show
+ * every CHECKPOINT calls; the test compares these lines with those of the
+ * same program on the build machine over the reference model
+ * (model_exports.cpp), so that a difference is found within CHECKPOINT
+ * calls of where it arises.  The counts of calls that returned a nonzero rate show
  * that the stream reached the rates at all.
  *
  * What it does not do: it judges no result itself; what is right is what
- * the build machine's library returns for the same calls.
+ * the reference model returns for the same calls.
  */
 #include "semihosting.h"
 #include "wide_calls.h"
