@@ -16,7 +16,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/firmware.
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME physiorate)
 set(CPACK_PACKAGE_VENDOR "physiorate developers")
-set(CPACK_PACKAGE_FILE_NAME physiorate-${PROJECT_VERSION}-cortex-m)
+set(physiorate_firmware_zip physiorate-${PROJECT_VERSION}-cortex-m)
+set(CPACK_PACKAGE_FILE_NAME ${physiorate_firmware_zip})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_COMPONENTS_ALL firmware)
@@ -25,7 +26,8 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/WriteChecksums.cmake)
 include(CPack)
 
 if(PHYSIORATE_PACKAGE_TESTS)
+  list(JOIN PHYSIORATE_CORTEX_M_CORES " " cores)
   add_test(NAME firmware_zip
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_zip.sh
-      ${CPACK_PACKAGE_DIRECTORY} ${CPACK_PACKAGE_FILE_NAME} "${PHYSIORATE_CORTEX_M_CORES}")
+      ${PROJECT_BINARY_DIR}/packages ${physiorate_firmware_zip} "${cores}")
 endif()

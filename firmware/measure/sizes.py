@@ -1,74 +1,64 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Flash and RAM of a core's library, whole and per channel, from the
-sizes of its sections (the library is compiled with one section per
-function and per record): flash is code, constants and the initial
-values of initialised records; RAM is the records, initialised or
-zeroed.  A section belongs to the channel whose estimator type or
-exported names it carries; the whole is the sum of the three and of
-anything that belongs to none (there is none today: the check fails if
-a section fits no channel or more than one, so that the split stays
-honest).
+"""Flash and RAM that the library costs a program, whole and per channel:
+the core's archive is linked alone with the test programs' linker script
+and --gc-sections, keeping the exports of the whole library or of one
+channel, and the output sections are measured.  So the figures include
+what linking adds: alignment padding between records and, on a core
+without a divide instruction, the division helpers from libgcc (counted in
+each channel that needs them, once in the whole).  Flash is code,
+constants and the initial values of initialised records; RAM is the
+records, initialised or zeroed.
 
 Prints "flash PART<tab>BYTES" and "ram PART<tab>BYTES" for PART whole, HR,
-PR, RR, then "flash division helpers<tab>BYTES": the code of the helpers
-that the library leaves undefined, as linked into PROGRAM (0 on a core
-with a divide instruction; their 2-byte division-by-zero hook aside).
+PR, RR, then "flash division helpers<tab>BYTES": the helpers' part of the
+whole (0 on a core with a divide instruction).
 
-Usage: sizes.py SIZE NM ARCHIVE PROGRAM.elf
+Usage: sizes.py CC COMPILE_FLAGS_FILE LINKER_SCRIPT SIZE NM ARCHIVE
 """
-import re
+import os
 import subprocess
 import sys
+import tempfile
 
-# The marks of each channel in section names: its exports, its records,
-# its estimator type's template arguments (mangled).
-CHANNELS = {
-    "HR": re.compile(r"CalcHR|MRI_HR_Cal|hr_averager|hr_counter|Lt98ELt1200E"),
-    "PR": re.compile(r"CalcPR|MRI_PR_Cal|pr_averager|pr_counter|Lt39ELt480E"),
-    "RR": re.compile(r"CalcRR|MRI_RR_Cal|rr_estimator|rr_counter|BreathIntervalEstimator"),
+PARTS = {
+    "whole": ["CalcHR", "CalcPR", "CalcRR", "MRI_HR_Cal", "MRI_PR_Cal", "MRI_RR_Cal"],
+    "HR": ["CalcHR", "MRI_HR_Cal"],
+    "PR": ["CalcPR", "MRI_PR_Cal"],
+    "RR": ["CalcRR", "MRI_RR_Cal"],
 }
-FLASH = re.compile(r"^\.(text|rodata|data)(\.|$)")
-RAM = re.compile(r"^\.(data|bss)(\.|$)")
+FLASH = {".text", ".ARM.exidx", ".data"}
+RAM = {".data", ".bss"}
 
 
-def main():
-    size, nm, archive, program = sys.argv[1:5]
-    out = subprocess.run([size, "-A", archive], check=True,
-                         capture_output=True, text=True).stdout
-    totals = {(kind, part): 0 for kind in ("flash", "ram")
-              for part in ("whole", *CHANNELS)}
-    for line in out.splitlines():
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True,
+                          text=True).stdout
+
+
+def link(cc, flags, script, archive, exports, output):
+    keep = [f"-Wl,--undefined={name}" for name in exports]
+    run(cc, *flags, "-nostdlib", "-T", script, "-Wl,--gc-sections",
+        f"-Wl,--entry={exports[0]}", *keep, archive, "-lgcc", "-o", output)
+
+
+def section_sizes(size, program):
+    sizes = {}
+    for line in run(size, "-A", program).splitlines():
         parts = line.split()
-        if len(parts) != 3 or not parts[1].isdigit():
-            continue
-        section, bytes_ = parts[0], int(parts[1])
-        kinds = [k for k, rule in (("flash", FLASH), ("ram", RAM))
-                 if rule.match(section)]
-        if not kinds or bytes_ == 0:
-            continue
-        owners = [c for c, rule in CHANNELS.items() if rule.search(section)]
-        if len(owners) != 1:
-            sys.exit(f"{section}: belongs to {owners or 'no channel'}")
-        for kind in kinds:
-            totals[(kind, "whole")] += bytes_
-            totals[(kind, owners[0])] += bytes_
-    for (kind, part), value in totals.items():
-        print(f"{kind} {part}\t{value}")
-    print(f"flash division helpers\t{helper_bytes(nm, archive, program)}")
+        if len(parts) == 3 and parts[1].isdigit():
+            sizes[parts[0]] = int(parts[1])
+    return sizes
 
 
 def helper_bytes(nm, archive, program):
     """Bytes of the program's code at the addresses of the archive's
     undefined symbols (an alias takes the size of the sized symbol at its
     address)."""
-    def run(path):
-        return subprocess.run([nm, "-S", path], check=True,
-                              capture_output=True, text=True).stdout
-    undefined = {line.split()[1] for line in run(archive).splitlines()
+    undefined = {line.split()[1] for line in run(nm, archive).splitlines()
                  if line.split()[:1] == ["U"]}
     sized, wanted = {}, set()
-    for line in run(program).splitlines():
+    for line in run(nm, "-S", program).splitlines():
         parts = line.split()
         address = int(parts[0], 16) & ~1 if parts else 0
         if len(parts) == 4 and parts[2] in "tTW":
@@ -76,6 +66,24 @@ def helper_bytes(nm, archive, program):
         if parts and parts[-1] in undefined:
             wanted.add(address)
     return sum(sized[address] for address in wanted)
+
+
+def main():
+    cc, flags_file, script, size, nm, archive = sys.argv[1:7]
+    with open(flags_file, encoding="utf-8") as f:
+        flags = f.read().split()
+    with tempfile.TemporaryDirectory() as work:
+        lines = []
+        for part, exports in PARTS.items():
+            program = os.path.join(work, f"{part}.elf")
+            link(cc, flags, script, archive, exports, program)
+            sizes = section_sizes(size, program)
+            lines.append(f"flash {part}\t{sum(sizes.get(s, 0) for s in FLASH)}")
+            lines.append(f"ram {part}\t{sum(sizes.get(s, 0) for s in RAM)}")
+            if part == "whole":
+                helpers = helper_bytes(nm, archive, program)
+    print("\n".join(sorted(lines, key=lambda l: not l.startswith("flash"))))
+    print(f"flash division helpers\t{helpers}")
 
 
 if __name__ == "__main__":

@@ -39,7 +39,7 @@ def main():
     for part in ("whole", "HR", "PR", "RR"):
         rows.append([f"flash, {'whole library' if part == 'whole' else part + ' channel'}"]
                     + [figures[c][f"flash {part}"] for c in names] + [""])
-    rows.append(["flash, division helpers linked from libgcc"]
+    rows.append(["flash, of the whole: division helpers from libgcc"]
                 + [figures[c]["flash division helpers"] for c in names] + [""])
     for part in ("whole", "HR", "PR", "RR"):
         rows.append([f"RAM, {'whole library' if part == 'whole' else part + ' channel'}"]
