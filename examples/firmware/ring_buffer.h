@@ -28,10 +28,13 @@ struct ring {
   volatile uint32_t dropped;
 };
 
-static inline void memory_barrier(void) { __asm__ volatile("dmb" ::: "memory"); }
+static inline void memory_barrier(void) {
+  __asm__ volatile("dmb" ::: "memory");
+}
 
 /* In the interrupt. */
-static inline void ring_push(struct ring *r, uint16_t channel, uint16_t status) {
+static inline void ring_push(struct ring *r, uint16_t channel,
+                             uint16_t status) {
   const uint32_t head = r->head;
   if (head - r->tail == RING_LENGTH) {
     r->dropped = r->dropped + 1u;

@@ -39,9 +39,9 @@ void semihosting_write_u32(uint32_t value) {
 
 void semihosting_exit(int ok) {
   /* On 32-bit Arm the reason itself is the argument. */
-  (void)semihosting_call(SYS_EXIT, (const void *)(uintptr_t)(
-                                       ok ? ADP_STOPPED_APPLICATION_EXIT
-                                          : ADP_STOPPED_RUN_TIME_ERROR));
+  (void)semihosting_call(
+      SYS_EXIT, (const void *)(uintptr_t)(ok ? ADP_STOPPED_APPLICATION_EXIT
+                                             : ADP_STOPPED_RUN_TIME_ERROR));
   for (;;) {
   }
 }

@@ -18,9 +18,21 @@ namespace {
 model::Model the_model;
 }
 
-uint32_t CalcHR(uint32_t interval, uint32_t reset) { return the_model.CalcHR(interval, reset); }
-uint32_t CalcPR(uint32_t interval, uint32_t reset) { return the_model.CalcPR(interval, reset); }
-int32_t CalcRR(uint32_t interval, uint32_t reset) { return the_model.CalcRR(interval, reset); }
-int32_t MRI_HR_Cal(uint32_t status, uint32_t reset) { return the_model.MRI_HR_Cal(status, reset); }
-int32_t MRI_PR_Cal(uint32_t status, uint32_t reset) { return the_model.MRI_PR_Cal(status, reset); }
-int32_t MRI_RR_Cal(uint32_t status, uint32_t reset) { return the_model.MRI_RR_Cal(status, reset); }
+uint32_t CalcHR(uint32_t interval, uint32_t reset) {
+  return the_model.CalcHR(interval, reset);
+}
+uint32_t CalcPR(uint32_t interval, uint32_t reset) {
+  return the_model.CalcPR(interval, reset);
+}
+int32_t CalcRR(uint32_t interval, uint32_t reset) {
+  return the_model.CalcRR(interval, reset);
+}
+int32_t MRI_HR_Cal(uint32_t status, uint32_t reset) {
+  return the_model.MRI_HR_Cal(status, reset);
+}
+int32_t MRI_PR_Cal(uint32_t status, uint32_t reset) {
+  return the_model.MRI_PR_Cal(status, reset);
+}
+int32_t MRI_RR_Cal(uint32_t status, uint32_t reset) {
+  return the_model.MRI_RR_Cal(status, reset);
+}

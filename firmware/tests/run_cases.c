@@ -16,12 +16,18 @@
 
 static uint32_t call_export(const struct call *c) {
   switch (c->export_id) {
-  case CALC_HR: return CalcHR(c->first, (uint8_t)c->second);
-  case CALC_PR: return CalcPR(c->first, (uint8_t)c->second);
-  case CALC_RR: return (uint32_t)CalcRR(c->first, (uint8_t)c->second);
-  case MRI_HR: return (uint32_t)MRI_HR_Cal(c->first, c->second);
-  case MRI_PR: return (uint32_t)MRI_PR_Cal(c->first, c->second);
-  default: return (uint32_t)MRI_RR_Cal(c->first, c->second);
+  case CALC_HR:
+    return CalcHR(c->first, (uint8_t)c->second);
+  case CALC_PR:
+    return CalcPR(c->first, (uint8_t)c->second);
+  case CALC_RR:
+    return (uint32_t)CalcRR(c->first, (uint8_t)c->second);
+  case MRI_HR:
+    return (uint32_t)MRI_HR_Cal(c->first, c->second);
+  case MRI_PR:
+    return (uint32_t)MRI_PR_Cal(c->first, c->second);
+  default:
+    return (uint32_t)MRI_RR_Cal(c->first, c->second);
   }
 }
 

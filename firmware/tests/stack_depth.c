@@ -42,12 +42,24 @@ __attribute__((noinline)) static uint32_t depth_of(uint8_t id) {
       }
       for (uint16_t n = 0; n < call->count; ++n) {
         switch (id) {
-        case CALC_HR: (void)CalcHR(call->first, (uint8_t)call->second); break;
-        case CALC_PR: (void)CalcPR(call->first, (uint8_t)call->second); break;
-        case CALC_RR: (void)CalcRR(call->first, (uint8_t)call->second); break;
-        case MRI_HR: (void)MRI_HR_Cal(call->first, call->second); break;
-        case MRI_PR: (void)MRI_PR_Cal(call->first, call->second); break;
-        default: (void)MRI_RR_Cal(call->first, call->second); break;
+        case CALC_HR:
+          (void)CalcHR(call->first, (uint8_t)call->second);
+          break;
+        case CALC_PR:
+          (void)CalcPR(call->first, (uint8_t)call->second);
+          break;
+        case CALC_RR:
+          (void)CalcRR(call->first, (uint8_t)call->second);
+          break;
+        case MRI_HR:
+          (void)MRI_HR_Cal(call->first, call->second);
+          break;
+        case MRI_PR:
+          (void)MRI_PR_Cal(call->first, call->second);
+          break;
+        default:
+          (void)MRI_RR_Cal(call->first, call->second);
+          break;
         }
       }
     }

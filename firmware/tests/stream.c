@@ -9,8 +9,8 @@
  * every CHECKPOINT calls; the test compares these lines with those of the
  * same program on the build machine over the reference model
  * (model_exports.cpp), so that a difference is found within CHECKPOINT
- * calls of where it arises.  The counts of calls that returned a nonzero rate show
- * that the stream reached the rates at all.
+ * calls of where it arises.  The counts of calls that returned a nonzero rate
+ * show that the stream reached the rates at all.
  *
  * What it does not do: it judges no result itself; what is right is what
  * the reference model returns for the same calls.
@@ -62,17 +62,23 @@ static uint32_t next_interval(const struct channel *c) {
 
 static uint32_t front_end(unsigned ch, uint32_t status, uint32_t reset) {
   switch (ch) {
-  case 0: return (uint32_t)MRI_HR_Cal(status, reset);
-  case 1: return (uint32_t)MRI_PR_Cal(status, reset);
-  default: return (uint32_t)MRI_RR_Cal(status, reset);
+  case 0:
+    return (uint32_t)MRI_HR_Cal(status, reset);
+  case 1:
+    return (uint32_t)MRI_PR_Cal(status, reset);
+  default:
+    return (uint32_t)MRI_RR_Cal(status, reset);
   }
 }
 
 static uint32_t estimator(unsigned ch, uint32_t interval, uint32_t reset) {
   switch (ch) {
-  case 0: return CalcHR(interval, reset);
-  case 1: return CalcPR(interval, reset);
-  default: return (uint32_t)CalcRR(interval, reset);
+  case 0:
+    return CalcHR(interval, reset);
+  case 1:
+    return CalcPR(interval, reset);
+  default:
+    return (uint32_t)CalcRR(interval, reset);
   }
 }
 
