@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 #
 # Cross-compiles for bare-metal Arm Cortex-M with Debian's arm-none-eabi
-# toolchain (gcc-arm-none-eabi, libstdc++-arm-none-eabi-dev for <cstdint>
-# and <array>).  No core is chosen here: firmware/CMakeLists.txt builds one
+# toolchain (the cortex-m group of scripts/debian-packages.txt; its
+# libstdc++ headers give <cstdint> and <array>).  No core is chosen here: firmware/CMakeLists.txt builds one
 # static library per core, each with its own -mcpu and floating-point ABI.
 # There is no operating system and no C library in use, so CMake's test of
 # the compilers makes a static library rather than a program.
