@@ -4,13 +4,14 @@
 # help2man from each tool's own --help and --version, so that a page says
 # what the program it was made from does.  They belong to the tools
 # component: the physiorate-tools package and the .tar.gz.  Without
-# help2man (Debian: help2man), or in a cross build, whose programs do not
+# help2man (the package group manpages), or in a cross build, whose programs do not
 # run here, configuring says so and the tools are built without pages.
 find_program(PHYSIORATE_HELP2MAN help2man)
 find_program(PHYSIORATE_GZIP gzip)
 set(physiorate_man_pages_skipped "")
 if(NOT PHYSIORATE_HELP2MAN OR NOT PHYSIORATE_GZIP)
-  set(physiorate_man_pages_skipped "help2man or gzip not found (Debian: help2man)")
+  physiorate_debian_packages(packages manpages)
+  set(physiorate_man_pages_skipped "help2man or gzip not found ${packages}")
 elseif(CMAKE_CROSSCOMPILING)
   set(physiorate_man_pages_skipped "a cross build, whose tools do not run here")
 endif()
