@@ -27,7 +27,9 @@ import subprocess
 import sys
 from pathlib import Path
 
-DOCUMENTS = ("README.md", "docs/verification.md")
+DOCUMENTS = ("README.md", "docs/verification.md", "docs/host-guide.md",
+             "docs/replay.md", "docs/python.md", "docs/packaging.md",
+             "docs/benchmarks.md")
 TABLE = "docs/verification.md"
 
 # The rows of the workflow table: workflow, a phrase of its row, and the
