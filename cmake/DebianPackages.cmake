@@ -4,7 +4,7 @@
 # the list itself, so no message keeps a package name of its own.  It only
 # reads the list; installing is scripts/setup.sh's.
 #   physiorate_debian_packages(OUT GROUP...)
-# sets OUT to "(Debian: PKG, PKG; scripts/setup.sh installs them)" for the
+# sets OUT to "(Debian: PKG, PKG, installed by scripts/setup.sh)" for the
 # packages of the groups given, and stops configuring on a group the list
 # does not have.
 set(PHYSIORATE_DEBIAN_PACKAGES ${CMAKE_CURRENT_LIST_DIR}/../scripts/debian-packages.txt)
@@ -28,5 +28,5 @@ function(physiorate_debian_packages out)
   endforeach()
   list(REMOVE_DUPLICATES packages)
   list(JOIN packages ", " text)
-  set(${out} "(Debian: ${text}; scripts/setup.sh installs them)" PARENT_SCOPE)
+  set(${out} "(Debian: ${text}, installed by scripts/setup.sh)" PARENT_SCOPE)
 endfunction()

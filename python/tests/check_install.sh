@@ -11,7 +11,7 @@ set -eu
 python=$1 build=$2 project=$3 version=$4
 for module in venv pip setuptools wheel numpy; do
   if ! "$python" -c "import $module" 2>/dev/null; then
-    echo "skipped: $python has no $module (Debian: python3-$module)"
+    echo "skipped: $python has no $module (scripts/setup.sh python installs it)"
     exit 77
   fi
 done

@@ -43,8 +43,8 @@ def run_in_records(tmp_path, block: str, names) -> str:
 
 
 def test_the_plot_example_runs_and_plots(tmp_path):
-    pytest.importorskip("matplotlib", reason="no matplotlib (Debian: "
-                        "python3-matplotlib)")
+    pytest.importorskip("matplotlib", reason="no matplotlib (scripts/setup.sh "
+                        "python installs it)")
     block = guide_block("savefig")
     out = run_in_records(tmp_path, block, ("100.atr", "100.hea"))
     assert out.strip() == said_after(block)
@@ -52,8 +52,8 @@ def test_the_plot_example_runs_and_plots(tmp_path):
 
 
 def test_the_dask_example_prints_its_summaries(tmp_path):
-    pytest.importorskip("distributed", reason="no dask.distributed (Debian: "
-                        "python3-distributed)")
+    pytest.importorskip("distributed", reason="no dask.distributed (scripts/setup.sh "
+                        "python installs it)")
     block = guide_block("LocalCluster")
     out = run_in_records(tmp_path, block, ("100.atr", "100.hea",
                                            "12726.wqrs", "12726.hea"))
