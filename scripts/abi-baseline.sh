@@ -5,7 +5,7 @@
 # (abi/libphysiorate.so.1.abi for the major version 1), from the default preset's build (which
 # carries the debug information the types are read from), restricted to
 # the public headers.  Run it only when the ABI changes on purpose, and
-# commit the baseline with that change (see the README: ABI and SONAME).
+# commit the baseline with that change (see docs/packaging.md: The ABI baseline).
 # Usage: scripts/abi-baseline.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

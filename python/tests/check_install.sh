@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs the package as the README says: into a virtual environment made
+# Installs the package as docs/python.md says: into a virtual environment made
 # from Debian's interpreter with its site packages, offline, from a copy of
 # python/ with the build's native libraries; imports it from there alone
 # and computes a rate.  Then builds the wheel with scripts/python-wheel.sh
