@@ -4,8 +4,9 @@
 # The README's host, built against a build tree exactly as the README says:
 # the C block marked `<!-- readme_host: monitor.c -->` is written to
 # monitor.c, and each shell block marked `<!-- readme_host: run -->` runs
-# as it stands in a folder where `build` is the build tree and `examples`
-# the source tree's.  The first block must print `HR 75`, the second the
+# as it stands in a folder where `build/default` (the test command's build
+# tree, which the README names) is the build tree and `examples` the
+# source tree's.  The first block must print `HR 75`, the second the
 # example consumer's rates, and neither may write anything to standard
 # error (a compiler warning, a CMake warning).  Then the host guide's
 # blocks marked `<!-- readme_host: install -->` run in the same folder, in
@@ -48,7 +49,8 @@ run() {
 
 block monitor.c 1 >"$work/monitor.c"
 [ -s "$work/monitor.c" ] || { echo "no C block marked readme_host: monitor.c in $readme" >&2; exit 1; }
-ln -s "$build" "$work/build"
+mkdir "$work/build"
+ln -s "$build" "$work/build/default"
 ln -s "$source/examples" "$work/examples"
 
 expected=("HR 75" "0 0 0 20 20 20")
