@@ -98,7 +98,10 @@ echo "==== summary"
 [ "${#skipped[@]}" -eq 0 ] || echo "skipped workflows: ${skipped[*]}"
 ran=()
 for r in "${results[@]}"; do
-  case $r in *=passed | *=failed) ran+=("${r%%=*}") ;; esac
+  case $r in
+    *=passed | *=failed) ran+=("${r%%=*}") ;;
+    *=skipped:*) echo "  ${r%%=*}: ${r#*=skipped:}" ;;
+  esac
 done
 if [ "${#ran[@]}" -gt 0 ]; then
   if [ -x /usr/bin/python3 ]; then
