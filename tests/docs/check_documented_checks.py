@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Every check that README.md and docs/verification.md name is registered.
+"""Every check that README.md, the guides and docs/verification.md name is
+registered.
 
 The documents promise checks in three forms: commands such as
 `ctest --preset default -R instruction_counts`, test names in backticks
