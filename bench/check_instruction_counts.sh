@@ -8,7 +8,7 @@
 # Exits 77 (skipped) without valgrind.
 # Usage: check_instruction_counts.sh INSTRUCTION_DRIVER
 set -eu
-command -v valgrind >/dev/null 2>&1 || { echo "valgrind is not installed"; exit 77; }
+command -v valgrind >/dev/null 2>&1 || { echo "valgrind is not installed (scripts/setup.sh counts installs it)"; exit 77; }
 here=$(dirname "$0")
 table=$(sh "$here/count_instructions.sh" "$1")
 echo "$table"

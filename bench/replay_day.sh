@@ -14,7 +14,7 @@ tool=$1
 shift
 hours=("$@")
 [ ${#hours[@]} -eq 0 ] && hours=(1 24)
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian: time)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (scripts/setup.sh counts installs it)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -5,7 +5,7 @@
 #   front-end types directly; fails below 100% of lines and branches;
 # - coverage_report_library: the shared library alone, as the exported
 #   functions reach it; printed for the record, not gated (a few guards
-#   cannot be reached through the exports; the README says which).
+#   cannot be reached through the exports; docs/verification.md says which).
 find_program(PHYSIORATE_GCOVR gcovr REQUIRED)
 set(gcovr_options --root ${PROJECT_SOURCE_DIR} --filter ${PROJECT_SOURCE_DIR}/src/
   --exclude-unreachable-branches --exclude-throw-branches

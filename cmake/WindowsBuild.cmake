@@ -17,8 +17,8 @@ find_program(PHYSIORATE_WRESTOOL wrestool)
 find_program(PHYSIORATE_UNZIP unzip)
 set(physiorate_packages ${CMAKE_BINARY_DIR}/packages)
 
-# physiorate_windows(ARCH TRIPLET TOOLCHAIN WINE DEBIAN_PACKAGES)
-function(physiorate_windows arch triplet toolchain wine packages)
+# physiorate_windows(ARCH TRIPLET TOOLCHAIN WINE)
+function(physiorate_windows arch triplet toolchain wine)
   find_program(PHYSIORATE_MINGW_CXX_${arch} ${triplet}-g++-win32)
   find_program(PHYSIORATE_MINGW_CC_${arch} ${triplet}-gcc-win32)
   find_program(PHYSIORATE_MINGW_OBJDUMP_${arch} ${triplet}-objdump)
@@ -34,7 +34,8 @@ function(physiorate_windows arch triplet toolchain wine packages)
 
   if(NOT (cxx AND cc AND objdump AND wine_path AND PHYSIORATE_LLVM_NM
           AND PHYSIORATE_LLVM_DLLTOOL AND PHYSIORATE_WRESTOOL AND PHYSIORATE_UNZIP))
-    set(reason "the ${arch} Windows checks need ${triplet}-g++-win32, ${triplet}-objdump, /usr/lib/wine/${wine}, llvm-nm, llvm-dlltool, wrestool and unzip (Debian: ${packages}, llvm, icoutils, unzip)")
+    physiorate_debian_packages(packages windows)
+    set(reason "the ${arch} Windows checks need ${triplet}-g++-win32, ${triplet}-objdump, /usr/lib/wine/${wine}, llvm-nm, llvm-dlltool, wrestool and unzip ${packages}")
     message(STATUS "Skipping the ${arch} Windows DLL tests: ${reason}")
     foreach(t IN LISTS tests)
       add_test(NAME ${t} COMMAND sh -c "echo 'skipped: ${reason}'; exit 77")
@@ -93,7 +94,5 @@ function(physiorate_windows arch triplet toolchain wine packages)
     ABI-NO-IMPORTS)
 endfunction()
 
-physiorate_windows(x64 x86_64-w64-mingw32 mingw-w64-x86_64.cmake wine64
-  "g++-mingw-w64-x86-64-win32, wine64")
-physiorate_windows(x86 i686-w64-mingw32 mingw-w64-i686.cmake wine
-  "g++-mingw-w64-i686-win32, wine32:i386")
+physiorate_windows(x64 x86_64-w64-mingw32 mingw-w64-x86_64.cmake wine64)
+physiorate_windows(x86 i686-w64-mingw32 mingw-w64-i686.cmake wine)

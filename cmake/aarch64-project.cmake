@@ -26,8 +26,10 @@ endforeach()
 set(PHYSIORATE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH
   "GoogleTest's sources, built for the target")
 if(NOT EXISTS ${PHYSIORATE_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  include(${CMAKE_CURRENT_LIST_DIR}/DebianPackages.cmake)
+  physiorate_debian_packages(packages aarch64)
   message(STATUS "No GoogleTest sources in ${PHYSIORATE_GOOGLETEST_SOURCE} "
-    "(Debian: googletest): the cross build has no test suite")
+    "${packages}: the cross build has no test suite")
   return()
 endif()
 

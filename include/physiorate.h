@@ -49,10 +49,11 @@ uint16_t PHYSIORATE_CALL CalcHR(uint16_t interval, uint8_t reset);
 uint16_t PHYSIORATE_CALL CalcPR(uint16_t interval, uint8_t reset);
 int32_t PHYSIORATE_CALL CalcRR(uint16_t interval, uint8_t reset);
 
-/* Front ends: one call per sample; return the channel's held rate.  A
+/* Front ends: one call per sample; return the channel's held rate, the
+ * last rate its estimator gave (MRI_RR_Cal: the last positive one).  A
  * nonzero reset (low 16 bits) or PHYSIORATE_RESET_BIT in status resets
- * the channel and its estimator and returns 0.  Rates: MRI_HR_Cal and
- * MRI_PR_Cal 0 to 65535; MRI_RR_Cal 0, or 4 to 65. */
+ * the channel and its estimator and returns 0.  Rates: MRI_HR_Cal 0, or
+ * 25 to 306; MRI_PR_Cal 0, or 25 to 307; MRI_RR_Cal 0, or 4 to 65. */
 int32_t PHYSIORATE_CALL MRI_HR_Cal(uint16_t status, uint16_t reset);
 int32_t PHYSIORATE_CALL MRI_PR_Cal(uint16_t status, uint16_t reset);
 int32_t PHYSIORATE_CALL MRI_RR_Cal(uint16_t status, uint16_t reset);

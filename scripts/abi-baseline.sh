@@ -5,11 +5,11 @@
 # (abi/libphysiorate.so.1.abi for the major version 1), from the default preset's build (which
 # carries the debug information the types are read from), restricted to
 # the public headers.  Run it only when the ABI changes on purpose, and
-# commit the baseline with that change (see the README: ABI and SONAME).
+# commit the baseline with that change (see docs/packaging.md: The ABI baseline).
 # Usage: scripts/abi-baseline.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v abidw >/dev/null || { echo "abidw is missing (Debian: abigail-tools)" >&2; exit 1; }
+command -v abidw >/dev/null || { echo "abidw is missing (scripts/setup.sh abi installs it)" >&2; exit 1; }
 cmake --preset default >/dev/null
 cmake --build --preset default --target physiorate >/dev/null
 lib=build/default/libphysiorate.so

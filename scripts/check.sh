@@ -23,9 +23,10 @@
 #             qemu-aarch64 (the Windows DLLs, x64 and x86, are in default)
 #   cortex-m  the static libraries for Cortex-M cores, their tests on
 #             qemu-system-arm machines, their figures and the example
-# A workflow whose tools are missing here (clang, libFuzzer's runtime,
-# gcovr, dpkg-dev, Debian's python3 with NumPy and pytest) is reported as
-# skipped; any failure makes the exit status non-zero.
+# A workflow whose packages (the groups "build" and the workflow's own in
+# scripts/debian-packages.txt) are not all installed here is reported as
+# skipped, naming them; any failure makes the exit status non-zero.  The
+# closing summary lists every test that was skipped, with its reason.
 # At the end, scripts/verification_record.py reads the JUnit file of each
 # workflow that ran and writes the verification record into
 # build/verification/ (verification.md and verification.json); it lists
@@ -39,22 +40,32 @@ cd "$(dirname "$0")/.."
 presets=("$@")
 [ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release python aarch64 cortex-m)
 
+# The packages of the library's group and the workflow's own group of
+# scripts/debian-packages.txt that dpkg does not list as installed, and
+# the command that installs them; nothing where none is missing.
 missing_tools() {
-  case "$1" in
-    clang) command -v clang++ >/dev/null || echo "clang++" ;;
-    fuzz)
-      printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char *, unsigned long) { return 0; }\n' |
-        clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null ||
-        echo "clang++ with libFuzzer's runtime (Debian: clang, libclang-rt-14-dev)" ;;
-    coverage) command -v gcovr >/dev/null || echo "gcovr" ;;
-    release) command -v dpkg-shlibdeps >/dev/null || echo "dpkg-shlibdeps (Debian: dpkg-dev)" ;;
-    python) /usr/bin/python3 -c 'import numpy, pytest' 2>/dev/null ||
-      echo "Debian's /usr/bin/python3 with NumPy and pytest (Debian: python3-numpy, python3-pytest)" ;;
-    aarch64) command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null ||
-      echo "aarch64-linux-gnu-g++ and qemu-aarch64 (Debian: g++-aarch64-linux-gnu, qemu-user)" ;;
-    cortex-m) command -v arm-none-eabi-g++ >/dev/null && command -v qemu-system-arm >/dev/null ||
-      echo "arm-none-eabi-g++ and qemu-system-arm (Debian: gcc-arm-none-eabi, libstdc++-arm-none-eabi-dev, qemu-system-arm)" ;;
-  esac
+  local p missing=()
+  for p in $(sed -e 's/#.*//' scripts/debian-packages.txt |
+             awk -v w="$1" '$1 == "build:" || $1 == w ":" { $1 = ""; print }'); do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$p")
+  done
+  [ "${#missing[@]}" -eq 0 ] || echo "${missing[*]} (Debian; scripts/setup.sh $1 installs them)"
+}
+
+# Every test that a workflow's JUnit files report as skipped, with the
+# reason it printed, read as the verification record reads them.
+skipped_tests() {
+  /usr/bin/python3 - "$@" <<'PY'
+import sys
+sys.path.insert(0, "scripts")
+from verification_record import read_junit, skip_reason
+for workflow in sys.argv[1:]:
+    cases = read_junit(workflow)[1]
+    for name, case in sorted(cases.items()):
+        if case["status"] == "skipped":
+            print(f"  {workflow}: {name}: {skip_reason(case['output'])}")
+PY
 }
 
 passed=0 failed=() skipped=() results=()
@@ -81,12 +92,32 @@ record=ok
 if [ -x /usr/bin/python3 ]; then
   /usr/bin/python3 scripts/verification_record.py build/verification "${results[@]}" || record=failed
 else
-  echo "no verification record: /usr/bin/python3 is missing (Debian: python3)"
+  echo "no verification record: /usr/bin/python3 is missing ($(missing_tools default))"
   record=failed
 fi
 
 echo "==== summary"
 [ "${#skipped[@]}" -eq 0 ] || echo "skipped workflows: ${skipped[*]}"
+ran=()
+for r in "${results[@]}"; do
+  case $r in
+    *=passed | *=failed) ran+=("${r%%=*}") ;;
+    *=skipped:*) echo "  ${r%%=*}: ${r#*=skipped:}" ;;
+  esac
+done
+if [ "${#ran[@]}" -gt 0 ]; then
+  if [ -x /usr/bin/python3 ]; then
+    tests=$(skipped_tests "${ran[@]}")
+    if [ -n "$tests" ]; then
+      echo "skipped tests ($(printf '%s\n' "$tests" | wc -l)), each with its reason:"
+      printf '%s\n' "$tests"
+    else
+      echo "skipped tests: none"
+    fi
+  else
+    echo "skipped tests: not listed, /usr/bin/python3 is missing"
+  fi
+fi
 [ "${#failed[@]}" -eq 0 ] || echo "failed workflows: ${failed[*]}"
 [ "$record" = ok ] || echo "verification record: FAILED (see above)"
 echo "workflows: $passed passed, ${#failed[@]} failed, ${#skipped[@]} skipped"

@@ -5,9 +5,9 @@
 # CSV and the trend chart to build/demo/.  Arguments go to the replay, for
 # example --seed 7 or --stale-after 5.
 #
-# With --update-docs alone, it rewrites instead the README's chart,
+# With --update-docs alone, it rewrites instead the chart of docs/replay.md,
 # docs/simulated-session.svg, with the command line the chart records and
-# the README gives: physiorate-replay --seed 1 --svg simulated-session.svg,
+# the guide gives: physiorate-replay --seed 1 --svg simulated-session.svg,
 # run in docs/.
 # Usage: scripts/demo.sh [REPLAY OPTION...] | scripts/demo.sh --update-docs
 set -euo pipefail

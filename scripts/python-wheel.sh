@@ -15,7 +15,7 @@ out=$(cd "$2" && pwd)
 python=/usr/bin/python3
 for module in pip setuptools wheel; do
   "$python" -c "import $module" 2>/dev/null ||
-    { echo "$0: $python has no $module (Debian: python3-$module)" >&2; exit 1; }
+    { echo "$0: $python has no $module (scripts/setup.sh python installs it)" >&2; exit 1; }
 done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -52,7 +52,7 @@ def _load() -> ctypes.CDLL:
     except OSError as error:
         raise ImportError(
             f"physiorate: cannot load {path}: {error}; build the project "
-            "and install the package (README: From Python)"
+            "and install the package (docs/python.md)"
         ) from error
     c = ctypes
     signatures = {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs the package as the README says: into a virtual environment made
+# Installs the package as docs/python.md says: into a virtual environment made
 # from Debian's interpreter with its site packages, offline, from a copy of
 # python/ with the build's native libraries; imports it from there alone
 # and computes a rate.  Then builds the wheel with scripts/python-wheel.sh
@@ -11,7 +11,7 @@ set -eu
 python=$1 build=$2 project=$3 version=$4
 for module in venv pip setuptools wheel numpy; do
   if ! "$python" -c "import $module" 2>/dev/null; then
-    echo "skipped: $python has no $module (Debian: python3-$module)"
+    echo "skipped: $python has no $module (scripts/setup.sh python installs it)"
     exit 77
   fi
 done

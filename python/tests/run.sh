@@ -7,7 +7,7 @@ python=$1
 shift
 for module in numpy pytest; do
   if ! "$python" -c "import $module" 2>/dev/null; then
-    echo "skipped: $python has no $module (Debian: python3-$module)"
+    echo "skipped: $python has no $module (scripts/setup.sh python installs it)"
     exit 77
   fi
 done

@@ -65,8 +65,8 @@ def test_physionet_records_are_there(records):
 @pytest.mark.filterwarnings("ignore::physiorate.MergedMarksWarning")
 def test_dask_local_cluster_equals_serial(records):
     distributed = pytest.importorskip(
-        "distributed", reason="no dask.distributed (Debian: "
-        "python3-distributed)")
+        "distributed", reason="no dask.distributed (scripts/setup.sh "
+        "python installs it)")
     with distributed.LocalCluster(n_workers=2, threads_per_worker=2,
                                   processes=True, dashboard_address=None,
                                   silence_logs=40) as cluster, \

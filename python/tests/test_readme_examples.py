@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-"""The README's worked examples, through the package: the same numbers as
+"""The host guide's worked examples, through the package: the same numbers as
 the exported functions give them, on both routes."""
 from __future__ import annotations
 
@@ -38,7 +38,7 @@ def test_worked_example(title, channel, intervals, by_interval, by_mark):
     at_marks = pr.rates_from_marks(marks, channel)
     if by_mark is not None:
         assert at_marks.tolist() == by_mark
-    # The routes agree after the arming mark, as the README says.
+    # The routes agree after the arming mark, as the host guide says.
     assert at_marks[1:].tolist() == rates.tolist()
     if title.startswith("417s"):
         assert rates[-1] == 71

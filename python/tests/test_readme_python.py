@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""The README's example of the package, run as it stands there in a folder
-that holds record 100: it prints what it says it prints and writes the
-PNG."""
+"""The examples of docs/python.md, run as they stand there in a folder
+that holds the PhysioNet records they read: each prints what the guide
+says it prints, and the plot is written."""
 from __future__ import annotations
 
 import re
@@ -12,26 +12,49 @@ import sys
 import pytest
 from conftest import ROOT, physionet_dir
 
-
-def readme_block() -> str:
-    text = (ROOT / "README.md").read_text()
-    section = text.split("\n## From Python\n", 1)[1].split("\n## ", 1)[0]
-    blocks = re.findall(r"```python\n(.*?)```", section, re.S)
-    return next(b for b in blocks if "savefig" in b)
+GUIDE = ROOT / "docs" / "python.md"
 
 
-def test_the_readme_example_runs_and_plots(tmp_path):
-    pytest.importorskip("matplotlib", reason="no matplotlib (Debian: "
-                        "python3-matplotlib)")
+def guide_block(word: str) -> str:
+    blocks = re.findall(r"```python\n(.*?)```", GUIDE.read_text(), re.S)
+    return next(b for b in blocks if word in b)
+
+
+def said_after(block: str) -> str:
+    """What the guide says the block prints: the text in backticks after
+    the next 'It prints', or the text block after 'It prints:'."""
+    rest = GUIDE.read_text().split(block, 1)[1]
+    said = re.search(r"It prints(?:\s+`([^`]*)`|:\n(?:\n|<!--[^\n]*-->\n)*"
+                     r"```text\n(.*?)```)", rest, re.S)
+    return (said.group(1) or said.group(2)).strip()
+
+
+def run_in_records(tmp_path, block: str, names) -> str:
     folder = physionet_dir()
     if folder is None:
-        pytest.skip("no PhysioNet record 100: set PHYSIORATE_PHYSIONET_DIR")
-    for name in ("100.atr", "100.hea"):
+        pytest.skip("no PhysioNet records: set PHYSIORATE_PHYSIONET_DIR")
+    for name in names:
         shutil.copyfile(folder / name, tmp_path / name)
     script = tmp_path / "example.py"
-    script.write_text(readme_block())
+    script.write_text(block)
     done = subprocess.run([sys.executable, str(script)], cwd=tmp_path,
                           check=True, capture_output=True, text=True)
-    said = re.search(r"It prints `([^`]*)`", (ROOT / "README.md").read_text())
-    assert done.stdout.strip() == said.group(1)
+    return done.stdout
+
+
+def test_the_plot_example_runs_and_plots(tmp_path):
+    pytest.importorskip("matplotlib", reason="no matplotlib (scripts/setup.sh "
+                        "python installs it)")
+    block = guide_block("savefig")
+    out = run_in_records(tmp_path, block, ("100.atr", "100.hea"))
+    assert out.strip() == said_after(block)
     assert (tmp_path / "hr-100.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+
+
+def test_the_dask_example_prints_its_summaries(tmp_path):
+    pytest.importorskip("distributed", reason="no dask.distributed (scripts/setup.sh "
+                        "python installs it)")
+    block = guide_block("LocalCluster")
+    out = run_in_records(tmp_path, block, ("100.atr", "100.hea",
+                                           "12726.wqrs", "12726.hea"))
+    assert out.strip() == said_after(block)

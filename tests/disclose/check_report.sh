@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 "$tool" "$work/out"
 if ! diff -r "$work/out" "$committed"; then
   echo "docs/disclosure differs from what physiorate-disclose writes now;" \
-    "regenerate it as the README's Disclosure section shows (a change" \
+    "regenerate it as docs/replay.md's Disclosure section shows (a change" \
     "under include/ or src/ changes the digest that it names)" >&2
   exit 1
 fi

@@ -496,8 +496,8 @@ TEST(SignalLoss, GapIsRejectedAndTheNewRateComesAsDerived) {
 TEST(Recordings, SinusRhythmAgreesWithItsReferenceAlmostEverywhere) {
   const std::string path = std::string(PHYSIORATE_PHYSIONET_DIR) + "/100.atr";
   if (!std::ifstream(path)) {
-    GTEST_SKIP() << path << " is not here (the cache variable "
-                 << "PHYSIORATE_PHYSIONET_DIR names the PhysioNet folder)";
+    GTEST_SKIP() << path << " is not here (set PHYSIORATE_PHYSIONET_DIR at "
+                 << "configure: docs/replay.md)";
   }
   const RecordingRow row = compare_recording({path, Channel::HR});
   // 30 min 6 s of annotations; a rate from the fourth beat on.

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Every check that README.md and docs/verification.md name is registered.
+"""Every check that README.md, the guides and docs/verification.md name is
+registered.
 
 The documents promise checks in three forms: commands such as
 `ctest --preset default -R instruction_counts`, test names in backticks
@@ -27,7 +28,9 @@ import subprocess
 import sys
 from pathlib import Path
 
-DOCUMENTS = ("README.md", "docs/verification.md")
+DOCUMENTS = ("README.md", "docs/verification.md", "docs/host-guide.md",
+             "docs/replay.md", "docs/python.md", "docs/packaging.md",
+             "docs/benchmarks.md")
 TABLE = "docs/verification.md"
 
 # The rows of the workflow table: workflow, a phrase of its row, and the

@@ -30,7 +30,7 @@ report=$(abidiff --no-architecture "${headers[@]}" "$baseline" "$lib" 2>&1) || s
 if [ "$status" -ne 0 ]; then
   printf 'the ABI of %s differs from %s (abidiff status %d):\n%s\n' \
     "$lib" "$baseline" "$status" "$report" >&2
-  echo "if the change is meant, record it with scripts/abi-baseline.sh (see the README)" >&2
+  echo "if the change is meant, record it with scripts/abi-baseline.sh (see docs/packaging.md)" >&2
   exit 1
 fi
 echo "ABI of $(basename "$lib") as in $(basename "$baseline")"

@@ -47,6 +47,21 @@ for f in "$work/prefix"/lib*/libphysiorate.so.1 "$work/prefix/bin/physiorate-rep
   fi
 done
 
+# A preset's build is there to run the tests: without GoogleTest it stops
+# at configuring, in one line that names what to install from the list.
+if cmake -S "$source" -B "$work/preset" -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" \
+     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DPHYSIORATE_PRESET=default \
+     >"$work/configure-preset.log" 2>&1; then
+  say "a preset's build without GoogleTest configured, want it to stop"
+fi
+stop=$(grep 'GoogleTest not found' "$work/configure-preset.log" || true)
+packages=$(sed -n 's/^default: *//p' "$source/scripts/debian-packages.txt")
+[ "$(printf '%s\n' "$stop" | sed '/^$/d' | wc -l)" = 1 ] ||
+  say "a preset's build without GoogleTest did not stop with one line: $(cat "$work/configure-preset.log")"
+for p in $packages; do
+  case $stop in *"$p"*) ;; *) say "the line that stops the build does not name $p: $stop" ;; esac
+done
+
 # With GoogleTest where the machine has it: configuring only.
 cmake -S "$source" -B "$work/with-tests" -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" \
   >"$work/configure-with-tests.log" 2>&1 ||

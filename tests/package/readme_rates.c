@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * The worked examples of the README's "How a rate is made", run through
- * the exported functions: if the library's answers change, the README is
+ * The worked examples of the host guide's "How a rate is made", run through
+ * the exported functions: if the library's answers change, the host guide is
  * wrong and this test says which example.  Each row starts from a reset.
  */
 #include <stdio.h>
@@ -91,7 +91,7 @@ int main(void) {
     for (i = 0; i < x->steps; ++i) {
       const int got = step(x->route, x->interval[i]);
       if (got != x->rate[i]) {
-        printf("%s: step %d (interval %d) gives %d, the README says %d\n",
+        printf("%s: step %d (interval %d) gives %d, the host guide says %d\n",
                x->what, i + 1, x->interval[i], got, x->rate[i]);
         failed = 1;
         break;
@@ -99,7 +99,7 @@ int main(void) {
     }
   }
   if (!failed) {
-    printf("%u examples of the README hold\n",
+    printf("%u examples of the host guide hold\n",
            (unsigned)(sizeof examples / sizeof examples[0]));
   }
   return failed;

@@ -96,7 +96,7 @@ if [ -n "$browser" ]; then
 elif command -v python3 >/dev/null 2>&1; then
   reader="python3 xml.etree"
 else
-  echo "skipped: neither chromium nor python3 to read the chart"
+  echo "skipped: neither chromium nor python3 to read the chart (scripts/setup.sh chart default installs them)"
   exit 77
 fi
 
@@ -134,7 +134,7 @@ done
 echo "charts parsed by $reader: the simulated session (3 panels, 6 resets," \
   "$(count sim 'class="stale"') stale stretch(es)) and 1 h, 24 h, 7 days"
 if [ -z "$browser" ]; then
-  echo "skipped: the layout was not measured without chromium"
+  echo "skipped: the layout was not measured without chromium (scripts/setup.sh chart installs it)"
   exit 77
 fi
 echo "layout measured: no overlapping text, 2 to 10 time labels per panel"

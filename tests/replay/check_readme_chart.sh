@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# The chart shown in the README is the simulated session's, as the replay
+# The chart shown in docs/replay.md is the simulated session's, as the replay
 # writes it now.  The chart records its command line, so it is made with
-# the one the README gives, in the working directory.
+# the one the guide gives, in the working directory.
 # Usage: check_readme_chart.sh PHYSIORATE_REPLAY COMMITTED_SVG
 set -eu
 replay=$1

@@ -159,7 +159,8 @@ protected:
   void SetUp() override {
     if (physionet.empty()) {
       GTEST_SKIP() << "no PhysioNet folder at " << PHYSIORATE_PHYSIONET_DIR
-                   << " (the cache variable PHYSIORATE_PHYSIONET_DIR)";
+                   << " (set PHYSIORATE_PHYSIONET_DIR at configure: "
+                   << "docs/replay.md)";
     }
   }
   // The folder, for the tests of the fixture.
