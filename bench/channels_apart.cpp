@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// Three channels at once: one thread driving the three front ends in turn,
+// sample by sample, against three threads each driving one of them, the
+// same status words either way (a trigger mark every 400 samples).  Prints
+// the wall time of each (the median of the repetitions) and the speed-up;
+// channels that shared a cache line would make the threads slower than the
+// one thread.  The rates of both ways must agree, or it fails.
+//
+// What it does not do: it sets no CPU affinity (run it under taskset to
+// give it free cores) and checks no speed; timings depend on the machine
+// and its load.
+//
+// Usage: channels_apart [SAMPLES PER CHANNEL [REPETITIONS]]
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "physiorate.h"
+
+namespace {
+
+using FrontEnd = int32_t (*)(uint16_t, uint16_t);
+constexpr std::array<FrontEnd, 3> kFrontEnds = {MRI_HR_Cal, MRI_PR_Cal,
+                                                MRI_RR_Cal};
+constexpr uint64_t kMarkEvery = 400;
+constexpr uint64_t kDefaultSamples = 200'000'000;
+constexpr int kDefaultRepetitions = 3;
+
+uint16_t status_at(uint64_t sample) {
+  return sample % kMarkEvery == kMarkEvery - 1 ? PHYSIORATE_TRIGGER_BIT : 0;
+}
+
+// The sum of every rate returned, so that no call can be left out.
+using Sums = std::array<uint64_t, 3>;
+
+void reset_all() {
+  for (const FrontEnd front_end : kFrontEnds) {
+    front_end(0, 1);
+  }
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                       start)
+      .count();
+}
+
+double one_thread(uint64_t samples, Sums &sums) {
+  reset_all();
+  sums = {};
+  const auto start = std::chrono::steady_clock::now();
+  for (uint64_t i = 0; i < samples; ++i) {
+    const uint16_t status = status_at(i);
+    for (size_t c = 0; c < kFrontEnds.size(); ++c) {
+      sums.at(c) += static_cast<uint32_t>(kFrontEnds.at(c)(status, 0));
+    }
+  }
+  return seconds_since(start);
+}
+
+double three_threads(uint64_t samples, Sums &sums) {
+  reset_all();
+  sums = {};
+  const auto start = std::chrono::steady_clock::now();
+  {
+    std::vector<std::jthread> threads;
+    for (size_t c = 0; c < kFrontEnds.size(); ++c) {
+      threads.emplace_back([c, samples, &sums] {
+        uint64_t sum = 0;
+        const FrontEnd front_end = kFrontEnds.at(c);
+        for (uint64_t i = 0; i < samples; ++i) {
+          sum += static_cast<uint32_t>(front_end(status_at(i), 0));
+        }
+        sums.at(c) = sum;
+      });
+    }
+  }
+  return seconds_since(start);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const uint64_t samples =
+      argc > 1 ? std::strtoull(argv[1], nullptr, 10) : kDefaultSamples;
+  const int repetitions =
+      argc > 2 ? std::atoi(argv[2]) : kDefaultRepetitions;
+  if (samples == 0 || repetitions < 1) {
+    std::fputs("usage: channels_apart [SAMPLES PER CHANNEL [REPETITIONS]]\n",
+               stderr);
+    return 2;
+  }
+  std::vector<double> serial;
+  std::vector<double> parallel;
+  Sums serial_sums{};
+  Sums parallel_sums{};
+  for (int r = 0; r < repetitions; ++r) {
+    serial.push_back(one_thread(samples, serial_sums));
+    parallel.push_back(three_threads(samples, parallel_sums));
+    if (serial_sums != parallel_sums) {
+      std::fputs("the three threads' rates differ from the one thread's\n",
+                 stderr);
+      return 1;
+    }
+  }
+  const double one = median(serial);
+  const double three = median(parallel);
+  std::printf("%llu status words per channel, a mark every %llu, median of "
+              "%d\n",
+              static_cast<unsigned long long>(samples),
+              static_cast<unsigned long long>(kMarkEvery), repetitions);
+  std::printf("one thread, the three channels in turn: %.2f s\n", one);
+  std::printf("three threads, one channel each:        %.2f s\n", three);
+  std::printf("three threads' speed over one thread's: %.2f\n", one / three);
+  return 0;
+}
