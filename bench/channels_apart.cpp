@@ -4,7 +4,9 @@
 // same status words either way (a trigger mark every 400 samples).  Prints
 // the wall time of each (the median of the repetitions) and the speed-up;
 // channels that shared a cache line would make the threads slower than the
-// one thread.  The rates of both ways must agree, or it fails.
+// one thread.  The same with an empty function of the same signature from
+// another shared library shows what the machine itself gives three
+// threads.  The rates of both ways must agree, or it fails.
 //
 // What it does not do: it sets no CPU affinity (run it under taskset to
 // give it free cores) and checks no speed; timings depend on the machine
@@ -17,17 +19,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "empty_calls.h"
 #include "physiorate.h"
 
 namespace {
 
 using FrontEnd = int32_t (*)(uint16_t, uint16_t);
-constexpr std::array<FrontEnd, 3> kFrontEnds = {MRI_HR_Cal, MRI_PR_Cal,
-                                                MRI_RR_Cal};
+using FrontEnds = std::array<FrontEnd, 3>;
+constexpr FrontEnds kFrontEnds = {MRI_HR_Cal, MRI_PR_Cal, MRI_RR_Cal};
+constexpr FrontEnds kEmpty = {empty_front_end, empty_front_end,
+                              empty_front_end};
 constexpr uint64_t kMarkEvery = 400;
 constexpr uint64_t kDefaultSamples = 200'000'000;
 constexpr int kDefaultRepetitions = 3;
@@ -39,8 +44,8 @@ uint16_t status_at(uint64_t sample) {
 // The sum of every rate returned, so that no call can be left out.
 using Sums = std::array<uint64_t, 3>;
 
-void reset_all() {
-  for (const FrontEnd front_end : kFrontEnds) {
+void reset_all(const FrontEnds &front_ends) {
+  for (const FrontEnd front_end : front_ends) {
     front_end(0, 1);
   }
 }
@@ -51,29 +56,31 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
-double one_thread(uint64_t samples, Sums &sums) {
-  reset_all();
+double one_thread(const FrontEnds &front_ends, uint64_t samples,
+                  Sums &sums) {
+  reset_all(front_ends);
   sums = {};
   const auto start = std::chrono::steady_clock::now();
   for (uint64_t i = 0; i < samples; ++i) {
     const uint16_t status = status_at(i);
-    for (size_t c = 0; c < kFrontEnds.size(); ++c) {
-      sums.at(c) += static_cast<uint32_t>(kFrontEnds.at(c)(status, 0));
+    for (size_t c = 0; c < front_ends.size(); ++c) {
+      sums.at(c) += static_cast<uint32_t>(front_ends.at(c)(status, 0));
     }
   }
   return seconds_since(start);
 }
 
-double three_threads(uint64_t samples, Sums &sums) {
-  reset_all();
+double three_threads(const FrontEnds &front_ends, uint64_t samples,
+                     Sums &sums) {
+  reset_all(front_ends);
   sums = {};
   const auto start = std::chrono::steady_clock::now();
   {
     std::vector<std::jthread> threads;
-    for (size_t c = 0; c < kFrontEnds.size(); ++c) {
-      threads.emplace_back([c, samples, &sums] {
+    for (size_t c = 0; c < front_ends.size(); ++c) {
+      threads.emplace_back([c, samples, &sums, &front_ends] {
         uint64_t sum = 0;
-        const FrontEnd front_end = kFrontEnds.at(c);
+        const FrontEnd front_end = front_ends.at(c);
         for (uint64_t i = 0; i < samples; ++i) {
           sum += static_cast<uint32_t>(front_end(status_at(i), 0));
         }
@@ -89,39 +96,56 @@ double median(std::vector<double> values) {
   return values.at(values.size() / 2);
 }
 
+struct Medians {
+  double one = 0;
+  double three = 0;
+};
+
+// One thread and three on `front_ends`, in turn, `repetitions` times: the
+// medians of both, or nothing when their rates disagree.
+std::optional<Medians> compare(const FrontEnds &front_ends, uint64_t samples,
+                               int repetitions) {
+  std::vector<double> serial;
+  std::vector<double> parallel;
+  for (int r = 0; r < repetitions; ++r) {
+    Sums serial_sums{};
+    Sums parallel_sums{};
+    serial.push_back(one_thread(front_ends, samples, serial_sums));
+    parallel.push_back(three_threads(front_ends, samples, parallel_sums));
+    if (serial_sums != parallel_sums) {
+      return std::nullopt;
+    }
+  }
+  return Medians{median(serial), median(parallel)};
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
   const uint64_t samples =
       argc > 1 ? std::strtoull(argv[1], nullptr, 10) : kDefaultSamples;
-  const int repetitions =
-      argc > 2 ? std::atoi(argv[2]) : kDefaultRepetitions;
+  const int repetitions = argc > 2 ? std::atoi(argv[2]) : kDefaultRepetitions;
   if (samples == 0 || repetitions < 1) {
     std::fputs("usage: channels_apart [SAMPLES PER CHANNEL [REPETITIONS]]\n",
                stderr);
     return 2;
   }
-  std::vector<double> serial;
-  std::vector<double> parallel;
-  Sums serial_sums{};
-  Sums parallel_sums{};
-  for (int r = 0; r < repetitions; ++r) {
-    serial.push_back(one_thread(samples, serial_sums));
-    parallel.push_back(three_threads(samples, parallel_sums));
-    if (serial_sums != parallel_sums) {
-      std::fputs("the three threads' rates differ from the one thread's\n",
-                 stderr);
-      return 1;
-    }
+  const std::optional<Medians> library =
+      compare(kFrontEnds, samples, repetitions);
+  const std::optional<Medians> empty = compare(kEmpty, samples, repetitions);
+  if (!library || !empty) {
+    std::fputs("the three threads' rates differ from the one thread's\n",
+               stderr);
+    return 1;
   }
-  const double one = median(serial);
-  const double three = median(parallel);
   std::printf("%llu status words per channel, a mark every %llu, median of "
               "%d\n",
               static_cast<unsigned long long>(samples),
               static_cast<unsigned long long>(kMarkEvery), repetitions);
-  std::printf("one thread, the three channels in turn: %.2f s\n", one);
-  std::printf("three threads, one channel each:        %.2f s\n", three);
-  std::printf("three threads' speed over one thread's: %.2f\n", one / three);
+  std::printf("                        one thread  three threads  speed-up\n");
+  std::printf("the library's channels  %8.2f s  %11.2f s  %8.2f\n",
+              library->one, library->three, library->one / library->three);
+  std::printf("empty functions         %8.2f s  %11.2f s  %8.2f\n",
+              empty->one, empty->three, empty->one / empty->three);
   return 0;
 }
