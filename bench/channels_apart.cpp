@@ -37,9 +37,22 @@ constexpr uint64_t kMarkEvery = 400;
 constexpr uint64_t kDefaultSamples = 200'000'000;
 constexpr int kDefaultRepetitions = 3;
 
-uint16_t status_at(uint64_t sample) {
-  return sample % kMarkEvery == kMarkEvery - 1 ? PHYSIORATE_TRIGGER_BIT : 0;
-}
+// The status words of a stream, one per next(): a mark on every 400th.
+// A countdown, so that the loop's own cost per word is the same in one
+// thread as in three.
+class Stream {
+public:
+  uint16_t next() {
+    if (--left_ == 0) {
+      left_ = kMarkEvery;
+      return PHYSIORATE_TRIGGER_BIT;
+    }
+    return 0;
+  }
+
+private:
+  uint64_t left_ = kMarkEvery;
+};
 
 // The sum of every rate returned, so that no call can be left out.
 using Sums = std::array<uint64_t, 3>;
@@ -61,8 +74,9 @@ double one_thread(const FrontEnds &front_ends, uint64_t samples,
   reset_all(front_ends);
   sums = {};
   const auto start = std::chrono::steady_clock::now();
+  Stream stream;
   for (uint64_t i = 0; i < samples; ++i) {
-    const uint16_t status = status_at(i);
+    const uint16_t status = stream.next();
     for (size_t c = 0; c < front_ends.size(); ++c) {
       sums.at(c) += static_cast<uint32_t>(front_ends.at(c)(status, 0));
     }
@@ -81,8 +95,9 @@ double three_threads(const FrontEnds &front_ends, uint64_t samples,
       threads.emplace_back([c, samples, &sums, &front_ends] {
         uint64_t sum = 0;
         const FrontEnd front_end = front_ends.at(c);
+        Stream stream;
         for (uint64_t i = 0; i < samples; ++i) {
-          sum += static_cast<uint32_t>(front_end(status_at(i), 0));
+          sum += static_cast<uint32_t>(front_end(stream.next(), 0));
         }
         sums.at(c) = sum;
       });
