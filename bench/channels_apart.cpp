@@ -17,9 +17,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <iomanip>
+#include <iostream>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -35,7 +37,7 @@ constexpr FrontEnds kEmpty = {empty_front_end, empty_front_end,
                               empty_front_end};
 constexpr uint64_t kMarkEvery = 400;
 constexpr uint64_t kDefaultSamples = 200'000'000;
-constexpr int kDefaultRepetitions = 3;
+constexpr long kDefaultRepetitions = 3;
 
 // The status words of a stream, one per next(): a mark on every 400th.
 // A countdown, so that the loop's own cost per word is the same in one
@@ -64,13 +66,11 @@ void reset_all(const FrontEnds &front_ends) {
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       start)
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
       .count();
 }
 
-double one_thread(const FrontEnds &front_ends, uint64_t samples,
-                  Sums &sums) {
+double one_thread(const FrontEnds &front_ends, uint64_t samples, Sums &sums) {
   reset_all(front_ends);
   sums = {};
   const auto start = std::chrono::steady_clock::now();
@@ -119,10 +119,10 @@ struct Medians {
 // One thread and three on `front_ends`, in turn, `repetitions` times: the
 // medians of both, or nothing when their rates disagree.
 std::optional<Medians> compare(const FrontEnds &front_ends, uint64_t samples,
-                               int repetitions) {
+                               long repetitions) {
   std::vector<double> serial;
   std::vector<double> parallel;
-  for (int r = 0; r < repetitions; ++r) {
+  for (long r = 0; r < repetitions; ++r) {
     Sums serial_sums{};
     Sums parallel_sums{};
     serial.push_back(one_thread(front_ends, samples, serial_sums));
@@ -134,33 +134,38 @@ std::optional<Medians> compare(const FrontEnds &front_ends, uint64_t samples,
   return Medians{median(serial), median(parallel)};
 }
 
+void print_row(const char *what, const Medians &m) {
+  std::cout << what << std::setw(8) << m.one << " s  " << std::setw(11)
+            << m.three << " s  " << std::setw(8) << m.one / m.three << "\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  const uint64_t samples =
-      argc > 1 ? std::strtoull(argv[1], nullptr, 10) : kDefaultSamples;
-  const int repetitions = argc > 2 ? std::atoi(argv[2]) : kDefaultRepetitions;
+  const std::span<char *> args(argv, static_cast<size_t>(argc));
+  constexpr int kBase = 10;
+  const uint64_t samples = args.size() > 1
+                               ? std::strtoull(args[1], nullptr, kBase)
+                               : kDefaultSamples;
+  const long repetitions = args.size() > 2
+                               ? std::strtol(args[2], nullptr, kBase)
+                               : kDefaultRepetitions;
   if (samples == 0 || repetitions < 1) {
-    std::fputs("usage: channels_apart [SAMPLES PER CHANNEL [REPETITIONS]]\n",
-               stderr);
+    std::cerr << "usage: channels_apart [SAMPLES PER CHANNEL [REPETITIONS]]\n";
     return 2;
   }
   const std::optional<Medians> library =
       compare(kFrontEnds, samples, repetitions);
   const std::optional<Medians> empty = compare(kEmpty, samples, repetitions);
   if (!library || !empty) {
-    std::fputs("the three threads' rates differ from the one thread's\n",
-               stderr);
+    std::cerr << "the three threads' rates differ from the one thread's\n";
     return 1;
   }
-  std::printf("%llu status words per channel, a mark every %llu, median of "
-              "%d\n",
-              static_cast<unsigned long long>(samples),
-              static_cast<unsigned long long>(kMarkEvery), repetitions);
-  std::printf("                        one thread  three threads  speed-up\n");
-  std::printf("the library's channels  %8.2f s  %11.2f s  %8.2f\n",
-              library->one, library->three, library->one / library->three);
-  std::printf("empty functions         %8.2f s  %11.2f s  %8.2f\n",
-              empty->one, empty->three, empty->one / empty->three);
+  std::cout << samples << " status words per channel, a mark every "
+            << kMarkEvery << ", median of " << repetitions << "\n"
+            << "                        one thread  three threads  speed-up\n"
+            << std::fixed << std::setprecision(2);
+  print_row("the library's channels  ", *library);
+  print_row("empty functions         ", *empty);
   return 0;
 }

@@ -48,7 +48,7 @@ using physiorate::RrFrontEnd;
 // (no padding); any other host gets the common 64.
 #if defined(__ARM_ARCH_PROFILE) && __ARM_ARCH_PROFILE == 'M'
 constexpr std::size_t kChannelLine = 1;
-#elif defined(__x86_64__) || defined(__i386__) || defined(_M_X64) ||         \
+#elif defined(__x86_64__) || defined(__i386__) || defined(_M_X64) ||           \
     defined(_M_IX86) || defined(__aarch64__)
 constexpr std::size_t kChannelLine = 128;
 #else

@@ -11,7 +11,7 @@
 # run's time.
 # disclose: physiorate-disclose writes its report folder; two runs, one
 # ended by SIGKILL and one by SIGTERM or SIGINT (by the seed), each at a
-# random moment up to 10 ms after it has begun to write, beside an
+# random moment up to 5 ms after it has begun to write, beside an
 # undisturbed run, all three at once.  Where the folder's file system makes
 # no unnamed files (O_TMPFILE), SIGKILL is left out: the named temporaries
 # it leaves there are known.
@@ -21,7 +21,7 @@
 set -euo pipefail
 mode=$1
 tool=$(realpath "$2")
-work=$(mktemp -d)
+work=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$work"' EXIT
 failed=0
 say() { printf '%s\n' "$*" >&2; }
@@ -42,9 +42,11 @@ seconds() { awk -v ns="$1" 'BEGIN { printf "%.6f", ns / 1e9 }'; }
 
 # Each name in folder $1 is one of the names after it, and nothing else is.
 only_names() {
-  local folder=$1 name
+  local folder=$1 path name
   shift
-  for name in $(ls -A "$folder"); do
+  for path in "$folder"/* "$folder"/.[!.]* "$folder"/..?*; do
+    [ -e "$path" ] || [ -L "$path" ] || continue
+    name=${path##*/}
     case " $* " in
       *" $name "*) ;;
       *) say "$folder: a stray file $name"; failed=1 ;;
@@ -112,9 +114,15 @@ replay_runs() {
 }
 
 # Whether process $1 has an output open in folder $2: an unnamed file or a
-# named temporary there.
+# named temporary there.  One ls a look, to look often.
 writing() {
-  ls -l "/proc/$1/fd" 2>/dev/null | grep -q -e "$2/[.#]"
+  local open
+  # shellcheck disable=SC2012
+  open=$(ls -l "/proc/$1/fd" 2>/dev/null)
+  case $open in
+    *" $2"/.* | *" $2"/\#*) return 0 ;;
+  esac
+  return 1
 }
 
 disclose_runs() {
@@ -136,9 +144,9 @@ disclose_runs() {
       start "$tool" "$work/$signal/report"
       pid=$! status=0
       while kill -0 "$pid" 2>/dev/null && ! writing "$pid" "$work/$signal"; do
-        sleep 0.001
+        sleep 0.005
       done
-      sleep "$(printf '0.%03d' $((RANDOM % 10)))"
+      sleep "$(printf '0.%03d' $((RANDOM % 5)))"
       kill -s "$signal" "$pid" 2>/dev/null || true
       { wait "$pid"; } 2>/dev/null || status=$?
       if [ "$status" -gt 128 ]; then echo "$signal: ended by the signal"

@@ -434,14 +434,13 @@ TEST(OutputTargets, SignalLeavesNoTemporaryFile) {
   fs::create_directory(work);
   ASSERT_EQ(mkfifo((work + "/fifo").c_str(), 0600), 0);
   std::ofstream(work + "/old.csv") << "old\n";
-  const std::string open_outputs =
-      "$(ls -l /proc/$pid/fd | grep -c -e '" + work + "/[.#]')";
   const std::string command =
       "cd " + work + " || exit 1\n" + PHYSIORATE_REPLAY_TOOL +
       " --channel rr --status fifo --csv out.csv --svg old.csv & pid=$!\n"
-      "i=0; while [ $i -lt 250 ] && [ " + open_outputs + " -lt 2 ]; do "
+      "open() { ls -l /proc/$pid/fd | grep -c -e \"$(pwd -P)/[.#]\"; }\n"
+      "i=0; while [ $i -lt 250 ] && [ $(open) -lt 2 ]; do "
       "sleep 0.02; i=$((i+1)); done\n"
-      "echo " + open_outputs + "; kill -TERM $pid; wait $pid; echo $?";
+      "open; kill -TERM $pid; wait $pid; echo $?";
   const test::ToolRun r = test::run_shell(dir, command);
   EXPECT_EQ(r.out, "2\n143\n") << r.err; // both were open; ended by SIGTERM
   const Snapshot after = snapshot(work);

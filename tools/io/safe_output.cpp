@@ -693,10 +693,10 @@ void OutputFiles::commit() {
 
 struct OutputDirectory::Staging {
   std::string target;
-  std::string pattern; // of the staged directory beside the target
+  std::string pattern;  // of the staged directory beside the target
   bool unnamed = false; // files unnamed until commit, the directory too
   std::vector<std::pair<std::string, Descriptor>> written; // unnamed
-  std::string path;    // the staged directory, once made
+  std::string path; // the staged directory, once made
   Pending *pending = nullptr;
   std::vector<std::pair<std::string, Pending *>> files;
   bool renamed = false;
