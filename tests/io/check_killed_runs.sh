@@ -8,13 +8,14 @@
 # replay: physiorate-replay writes --csv, --svg and --events from a long
 # status-word input, over old files or where there were none; RUNS runs,
 # each killed after a random part (a third and more) of an undisturbed
-# run's time.
+# run's time.  Where the folder's file system makes no unnamed files
+# (O_TMPFILE), SIGKILL is left out: the named temporaries it leaves there
+# are known.
 # disclose: physiorate-disclose writes its report folder; two runs, one
 # ended by SIGKILL and one by SIGTERM or SIGINT (by the seed), each at a
 # random moment up to 5 ms after it has begun to write, beside an
-# undisturbed run, all three at once.  Where the folder's file system makes
-# no unnamed files (O_TMPFILE), SIGKILL is left out: the named temporaries
-# it leaves there are known.
+# undisturbed run, all three at once; without unnamed files, SIGKILL is
+# left out again.
 #
 # Usage: check_killed_runs.sh replay PHYSIORATE-REPLAY [RUNS [SEED]]
 #        check_killed_runs.sh disclose PHYSIORATE-DISCLOSE [SEED]
@@ -72,6 +73,10 @@ replay_runs() {
   local runs=${1:-24} seed=${2:-$$}
   RANDOM=$seed
   echo "seed $seed"
+  if ! unnamed_here "$work"; then
+    signals=(TERM INT)
+    echo "no unnamed files in $work: SIGKILL left out"
+  fi
   awk 'BEGIN { for (i = 0; i < 4000000; ++i) print (i % 100 == 99) ? "0x8000" : "0" }' \
     >"$work/hr.txt"
   mkdir "$work/new" "$work/run"
@@ -86,7 +91,7 @@ replay_runs() {
   local whole_ns=$(((end - start) * 11 / 10))
   local run signal delay before name killed=0
   for ((run = 0; run < runs; ++run)); do
-    signal=${signals[run % 3]}
+    signal=${signals[run % ${#signals[@]}]}
     rm -f "$work/run"/* "$work/run"/.[!.]* 2>/dev/null || true
     before=-
     if [ $((RANDOM % 3)) -ne 0 ]; then
@@ -109,7 +114,7 @@ replay_runs() {
       old_or_whole "$work/run/$name" "$before" "$work/new/$name"
     done
   done
-  echo "$runs runs, $killed ended by the signal (SIGKILL, SIGTERM, SIGINT in turn)"
+  echo "$runs runs, $killed ended by the signal (${signals[*]} in turn)"
   echo "outputs: $old as they were, $new whole and new"
 }
 
