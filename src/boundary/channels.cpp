@@ -41,11 +41,11 @@ using physiorate::RrFrontEnd;
 
 // The line that one core's cache takes from another's as a whole.  Two
 // channels driven by two threads must not share one, or every call on one
-// channel takes the line away from the other (false sharing).  x86 cores
-// fetch lines in adjacent pairs and Apple's AArch64 cores have 128-byte
-// lines, so hosts keep the channels 128 bytes apart; a Cortex-M part has
-// one core and little RAM, so there the records are only naturally aligned
-// (no padding); any other host gets the common 64.
+// channel takes the line away from the other (false sharing).  Intel's
+// x86 cores fetch 64-byte lines in adjacent pairs and Apple's AArch64 cores
+// have 128-byte lines, so hosts keep the channels 128 bytes apart; a
+// Cortex-M part has one core and little RAM, so there the records are only
+// naturally aligned (no padding); any other host gets the common 64.
 #if defined(__ARM_ARCH_PROFILE) && __ARM_ARCH_PROFILE == 'M'
 constexpr std::size_t kChannelLine = 1;
 #elif defined(__x86_64__) || defined(__i386__) || defined(_M_X64) ||           \
