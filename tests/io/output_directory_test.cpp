@@ -16,6 +16,7 @@
 
 #include "common/errors.h"
 #include "io/safe_output.h"
+#include "unnamed.h"
 
 namespace io {
 namespace {
@@ -124,7 +125,8 @@ TEST_F(StagedDirectory, UncommittedDirectoryIsRemoved) {
   {
     OutputDirectory output((root / "out").string());
     output.write("disclosure.md", "text");
-    EXPECT_NE(listing(), before);
+    // Unnamed files have no staged directory until the commit.
+    EXPECT_EQ(listing() == before, test::makes_unnamed_files(root));
   }
   EXPECT_EQ(listing(), before);
 }

@@ -424,7 +424,9 @@ TEST(OutputTargets, ConcurrentRunsDoNotMix) {
 // A run ended by a signal (Ctrl-C, kill) while it reads leaves its
 // temporary files behind no more than a run that fails: the targets stay
 // as they were, and the signal still ends it.  The input is a pipe that
-// nothing writes to, so the run waits in it, with its outputs open.
+// nothing writes to, so the run waits in it, with its outputs open: two
+// descriptors into the folder, unnamed files ("#N (deleted)") or named
+// temporaries (".NAME.XXXXXX").
 TEST(OutputTargets, SignalLeavesNoTemporaryFile) {
   RecordProperty("requirements", "TOOL-REPLAY-OUTPUTS");
   TempDir dir;
@@ -435,9 +437,10 @@ TEST(OutputTargets, SignalLeavesNoTemporaryFile) {
   const std::string command =
       "cd " + work + " || exit 1\n" + PHYSIORATE_REPLAY_TOOL +
       " --channel rr --status fifo --csv out.csv --svg old.csv & pid=$!\n"
-      "i=0; while [ $i -lt 250 ] && [ $(ls -A | grep -c '^[.]') -lt 2 ]; do "
+      "open() { ls -l /proc/$pid/fd | grep -c -e \"$(pwd -P)/[.#]\"; }\n"
+      "i=0; while [ $i -lt 250 ] && [ $(open) -lt 2 ]; do "
       "sleep 0.02; i=$((i+1)); done\n"
-      "ls -A | grep -c '^[.]'; kill -TERM $pid; wait $pid; echo $?";
+      "open; kill -TERM $pid; wait $pid; echo $?";
   const test::ToolRun r = test::run_shell(dir, command);
   EXPECT_EQ(r.out, "2\n143\n") << r.err; // both were open; ended by SIGTERM
   const Snapshot after = snapshot(work);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "../io/unnamed.h"
 #include "files.h"
 
 namespace replay {
@@ -62,7 +63,9 @@ TEST(OutputFiles, NoCommitLeavesTargetsAsTheyWere) {
   {
     OutputFiles files({{"--csv", dir / "a.csv"}, {"--svg", dir / "b.svg"}}, {});
     *files.find("--csv") << "new\n";
-    EXPECT_EQ(dir.listing().size(), 3U); // a.csv and two temporaries
+    // a.csv, and two named temporaries where files cannot be unnamed
+    EXPECT_EQ(dir.listing().size(),
+              ::test::makes_unnamed_files(dir / ".") ? 1U : 3U);
   }
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"a.csv"});
   EXPECT_EQ(read_text(dir / "a.csv"), "old\n");

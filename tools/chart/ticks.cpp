@@ -78,7 +78,9 @@ double label_count(double from, double to, double step) {
 }
 
 std::string two_digits(int64_t n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
+  std::string out = n < 10 ? "0" : "";
+  out += std::to_string(n);
+  return out;
 }
 
 // `seconds` (whole) as the format says; a leading '-' before the time.

@@ -45,7 +45,10 @@ std::string printable(std::string_view raw, std::size_t limit) {
 }
 
 std::string quoted(std::string_view text) {
-  return "'" + printable(text, kQuoted) + "'";
+  std::string out = "'";
+  out += printable(text, kQuoted);
+  out += '\'';
+  return out;
 }
 
 std::string shown_path(std::string_view path) {

@@ -5,6 +5,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +15,14 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "common/errors.h"
 #include "common/printable.h"
@@ -221,6 +225,10 @@ mode_t new_file_mode() {
   return kReadWrite & ~mask;
 }
 
+// The signals that end a run and that the run catches.
+constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP,
+                                               SIGPIPE};
+
 // The temporary files and directories a signal must not leave behind
 // (Ctrl-C during a long run), in fixed storage, so that the handler does
 // only what is safe in a signal handler: unlink(2) and rmdir(2), files
@@ -251,7 +259,7 @@ extern "C" void remove_pending_and_die(int signal) {
 // Once per process; a signal the caller ignores (nohup) stays ignored.
 void catch_ending_signals() {
   static const bool caught = [] {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (const int signal : kEndingSignals) {
       // sa_handler is a member of a union in <signal.h>.
       struct sigaction now = {};
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access)
@@ -295,6 +303,117 @@ void release_pending(Pending *file) {
   }
 }
 
+// The ending signals held back over a step that gives an output its name:
+// one that arrives meanwhile ends the run as soon as the step is done, so
+// that its handler never finds a name half given.
+class EndingSignalsHeld {
+public:
+  EndingSignalsHeld() {
+    sigset_t held;
+    ::sigemptyset(&held);
+    for (const int signal : kEndingSignals) {
+      ::sigaddset(&held, signal);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld &) = delete;
+  EndingSignalsHeld &operator=(const EndingSignalsHeld &) = delete;
+  EndingSignalsHeld(EndingSignalsHeld &&) = delete;
+  EndingSignalsHeld &operator=(EndingSignalsHeld &&) = delete;
+
+private:
+  sigset_t before_{};
+};
+
+// The name of a temporary for `path`: ".NAME.XXXXXX" beside it, the X's
+// for mkstemp, mkdtemp or random_name to replace.
+std::string temporary_pattern(const std::filesystem::path &path) {
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  return (path.parent_path() / name).string();
+}
+
+// The pattern's X's replaced by letters and digits, as mkstemp does.
+std::string random_name(std::string pattern) {
+  constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr size_t kRandom = 6;
+  std::array<unsigned char, kRandom> bytes{};
+  if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) !=
+      static_cast<ssize_t>(bytes.size())) {
+    // Only a name that nobody has is taken (linkat refuses the others), so
+    // the clock does where the kernel has no randomness to give.
+    auto ticks = static_cast<uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    for (unsigned char &byte : bytes) {
+      byte = static_cast<unsigned char>(ticks & 0xFFU);
+      ticks >>= 8U;
+    }
+  }
+  for (size_t k = 0; k < kRandom; ++k) {
+    pattern.at(pattern.size() - kRandom + k) =
+        kLetters.at(bytes.at(k) % kLetters.size());
+  }
+  return pattern;
+}
+
+// An unnamed file (O_TMPFILE) is in no directory until linkat(2) gives it
+// a name, so a run that ends before that, by a kill or a crash too, leaves
+// nothing.  It is linked through its name under /proc (AT_EMPTY_PATH would
+// need a privilege).
+std::string self_path(int fd) {
+  std::string path = "/proc/self/fd/";
+  path += std::to_string(fd);
+  return path;
+}
+
+// Refusals that mean "no unnamed file here", where a named temporary file
+// is made instead: a file system or kernel without O_TMPFILE, or no /proc.
+bool unnamed_refused(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// An unnamed file in `dir`, or an invalid descriptor with errno set.
+Descriptor open_unnamed(const std::filesystem::path &dir, mode_t mode) {
+  constexpr int kFlags = O_TMPFILE | O_WRONLY | O_CLOEXEC;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+  Descriptor fd(::open(dir.c_str(), kFlags, mode));
+  if (fd.valid() && ::access(self_path(fd.get()).c_str(), F_OK) != 0) {
+    errno = EOPNOTSUPP; // no /proc: it could never be linked
+    return {};
+  }
+  return fd;
+}
+
+// Gives the unnamed file `fd` the name `path`: 0, or the errno (EEXIST
+// where the name is taken: linkat never replaces a file).
+int link_unnamed(int fd, const std::filesystem::path &path) {
+  const int linked = ::linkat(AT_FDCWD, self_path(fd).c_str(), AT_FDCWD,
+                              path.c_str(), AT_SYMLINK_FOLLOW);
+  return linked == 0 ? 0 : errno;
+}
+
+// Links the unnamed file `fd` under a name beside `target` that nothing
+// had, and returns it.  Throws OutputError naming `shown`.
+std::string link_beside(int fd, const std::filesystem::path &target,
+                        const std::string &shown) {
+  constexpr int kAttempts = 100;
+  const std::string pattern = temporary_pattern(target);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string name = random_name(pattern);
+    const int error = link_unnamed(fd, name);
+    if (error == 0) {
+      return name;
+    }
+    if (error != EEXIST) {
+      throw cannot_write(shown, error);
+    }
+  }
+  throw cannot_write(shown, EEXIST);
+}
+
 // open(2) and fcntl(2) are declared variadic; every call here passes only
 // the fixed arguments its flags need.
 Descriptor open_directory(const std::string &dir) {
@@ -311,15 +430,18 @@ void sync_directory(const std::filesystem::path &dir) {
   }
 }
 
-// Everything written to `fd` through `stream` and on disk, then closed.
-void finish_file(DescriptorStream &stream, Descriptor &fd,
-                 const std::string &name, bool sync) {
+// Everything written to `fd` through `stream` and, with `sync`, on disk.
+void flush_file(DescriptorStream &stream, const Descriptor &fd,
+                const std::string &name, bool sync) {
   if (const int error = stream.finish(); error != 0) {
     throw cannot_write(name, error);
   }
   if (sync && ::fsync(fd.get()) != 0 && errno != EINVAL) {
     throw cannot_write(name, errno);
   }
+}
+
+void close_file(Descriptor &fd, const std::string &name) {
   if (const int error = fd.close(); error != 0) {
     throw cannot_write(name, error);
   }
@@ -389,7 +511,8 @@ struct OutputFiles::Target {
   Kind kind = Kind::replaced;
   Descriptor fd;
   std::filesystem::path final_path; // replaced: the resolved target
-  std::string temporary;            // replaced: ours until renamed
+  bool unnamed = false;             // replaced: an unnamed file
+  std::string temporary;            // replaced: a name of ours until renamed
   Pending *pending = nullptr;       // its entry for the signal handler
   bool renamed = false;
   std::optional<DescriptorStream> stream;
@@ -437,22 +560,29 @@ struct OutputFiles::Target {
     stream.emplace(fd.get());
   }
 
-  // A new file beside the final target, with the mode the target has (or
-  // a new file would get).
+  // An unnamed file in the final target's directory, or where the file
+  // system has none, a new named one beside the target; either with the
+  // mode the target has (or a new file would get).
   void create_temporary() {
     final_path = resolved(named.path);
     if (final_path.empty() || !final_path.has_filename()) {
       throw cannot_write(named.path, EISDIR);
     }
-    std::string pattern = (final_path.parent_path() /
-                           ("." + final_path.filename().string() + ".XXXXXX"))
-                              .string();
-    fd = Descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd.valid()) {
-      return;
+    constexpr mode_t kOwnerOnly = 0600;
+    fd = open_unnamed(final_path.parent_path(), kOwnerOnly);
+    unnamed = fd.valid();
+    if (!unnamed) {
+      if (!unnamed_refused(errno)) {
+        return;
+      }
+      std::string pattern = temporary_pattern(final_path);
+      fd = Descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+      if (!fd.valid()) {
+        return;
+      }
+      temporary = pattern;
+      pending = hold_pending(temporary);
     }
-    temporary = pattern;
-    pending = hold_pending(temporary);
     struct stat st = {};
     mode_t mode = new_file_mode();
     if (::stat(final_path.c_str(), &st) == 0) {
@@ -466,9 +596,13 @@ struct OutputFiles::Target {
     }
   }
 
-  // Everything written and, for a replaced file, on disk.
+  // Everything written and, for a replaced file, on disk; an unnamed file
+  // stays open, or it would be gone.
   void finish() {
-    finish_file(*stream, fd, shown(named), kind == Kind::replaced);
+    flush_file(*stream, fd, shown(named), kind == Kind::replaced);
+    if (!unnamed) {
+      close_file(fd, shown(named));
+    }
   }
 
   // The target must still be a regular file or not there: a symlink or
@@ -482,8 +616,25 @@ struct OutputFiles::Target {
     }
   }
 
-  void rename_over() {
-    if (::rename(temporary.c_str(), final_path.c_str()) != 0) {
+  // Puts the file in the target's place, with the ending signals held.  An
+  // unnamed file takes the target's name at once where there is none;
+  // over an existing target it needs a name of its own first, since only
+  // rename(2) replaces a file whole in one step.
+  void place() {
+    if (unnamed) {
+      const int error = link_unnamed(fd.get(), final_path);
+      if (error == EEXIST) {
+        temporary = link_beside(fd.get(), final_path, named.path);
+        pending = hold_pending(temporary);
+      } else if (error != 0) {
+        throw cannot_write(named.path, error);
+      }
+      // Its contents are on disk (finish), so what close could still
+      // report is nothing about them.
+      static_cast<void>(fd.close());
+    }
+    if (!temporary.empty() &&
+        ::rename(temporary.c_str(), final_path.c_str()) != 0) {
       throw cannot_write(named.path, errno);
     }
     renamed = true;
@@ -532,16 +683,20 @@ void OutputFiles::commit() {
       target->check_final();
     }
   }
+  const EndingSignalsHeld held;
   for (const std::unique_ptr<Target> &target : targets_) {
     if (target->kind == Kind::replaced) {
-      target->rename_over();
+      target->place();
     }
   }
 }
 
 struct OutputDirectory::Staging {
   std::string target;
-  std::string path;
+  std::string pattern;  // of the staged directory beside the target
+  bool unnamed = false; // files unnamed until commit, the directory too
+  std::vector<std::pair<std::string, Descriptor>> written; // unnamed
+  std::string path; // the staged directory, once made
   Pending *pending = nullptr;
   std::vector<std::pair<std::string, Pending *>> files;
   bool renamed = false;
@@ -551,14 +706,32 @@ struct OutputDirectory::Staging {
   Staging(Staging &&) = delete;
   Staging &operator=(Staging &&) = delete;
 
+  // Where the file system makes unnamed files, the staged directory is
+  // made only at commit(); elsewhere now.
   explicit Staging(std::string named) : target(std::move(named)) {
     std::filesystem::path name = std::filesystem::path(target);
     if (!name.has_filename()) {
       name = name.parent_path();
     }
-    std::string pattern =
-        (parent_of(target) / ("." + name.filename().string() + ".XXXXXX"))
-            .string();
+    pattern = temporary_pattern(parent_of(target) / name.filename());
+    constexpr mode_t kOwnerOnly = 0600;
+    unnamed = open_unnamed(parent_of(target), kOwnerOnly).valid();
+    if (!unnamed) {
+      make_directory();
+    }
+  }
+
+  ~Staging() {
+    if (!renamed && !path.empty()) {
+      for (const auto &[file, held] : files) {
+        ::unlink(file.c_str());
+      }
+      ::rmdir(path.c_str());
+    }
+    release_all();
+  }
+
+  void make_directory() {
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw OutputError(
           escaped(pattern) +
@@ -566,16 +739,6 @@ struct OutputDirectory::Staging {
     }
     path = pattern;
     pending = hold_pending(path, true);
-  }
-
-  ~Staging() {
-    if (!renamed) {
-      for (const auto &[file, held] : files) {
-        ::unlink(file.c_str());
-      }
-      ::rmdir(path.c_str());
-    }
-    release_all();
   }
 
   void release_all() {
@@ -591,23 +754,61 @@ struct OutputDirectory::Staging {
       throw OutputError(escaped(target) + ": refusing the file name '" +
                         escaped(name) + "'");
     }
-    const std::string file = path + "/" + name;
     const std::string shown_file = target + "/" + name;
     // A new file's mode under the umask; never through a link.
     constexpr mode_t kReadWrite = 0666;
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-    Descriptor fd(::open(file.c_str(), kFlags, kReadWrite));
+    Descriptor fd;
+    if (unnamed) {
+      for (const auto &[other, descriptor] : written) {
+        if (other == name) {
+          throw cannot_write(shown_file, EEXIST);
+        }
+      }
+      fd = open_unnamed(parent_of(target), kReadWrite);
+    } else {
+      const std::string file = path + "/" + name;
+      constexpr int kFlags =
+          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+      fd = Descriptor(::open(file.c_str(), kFlags, kReadWrite));
+      if (fd.valid()) {
+        files.emplace_back(file, hold_pending(file));
+      }
+    }
     if (!fd.valid()) {
       throw cannot_write(shown_file, errno);
     }
-    files.emplace_back(file, hold_pending(file));
     DescriptorStream stream(fd.get());
     stream << content;
-    finish_file(stream, fd, shown_file, true);
+    flush_file(stream, fd, shown_file, true);
+    if (unnamed) {
+      written.emplace_back(name, std::move(fd));
+    } else {
+      close_file(fd, shown_file);
+    }
   }
 
+  // The unnamed files linked into a new staged directory.
+  void link_written() {
+    make_directory();
+    for (auto &[name, fd] : written) {
+      const std::string file = path + "/" + name;
+      if (const int error = link_unnamed(fd.get(), file); error != 0) {
+        throw cannot_write(target + "/" + name, error);
+      }
+      files.emplace_back(file, hold_pending(file));
+      // On disk already (write), and linked: close can lose nothing.
+      static_cast<void>(fd.close());
+    }
+  }
+
+  // From the staged directory's making (unnamed files) to its rename the
+  // ending signals are held, so that no handler runs on a half-made one.
   void commit() {
+    const EndingSignalsHeld held;
+    if (unnamed) {
+      link_written();
+    }
     // Readable like any directory mkdir makes, not only by its owner.
     constexpr mode_t kEveryone = 0777;
     const mode_t mask = ::umask(0);

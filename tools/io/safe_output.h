@@ -9,13 +9,14 @@
 // - an existing pipe, character device or process substitution (/dev/fd/N):
 //   written through directly, never replaced;
 // - anything else is a regular file (a symlink is followed to its final
-//   target, and the link itself is kept): written to a new temporary file
-//   beside the target (mkstemp, so neither a name such as FILE.partial nor
-//   a concurrent run's temporary file is ever touched), which takes the
-//   target's mode (or a new file's, under the umask) and is renamed over
-//   the target only at commit(), once every output has been written whole.
-//   A temporary file is removed when the run fails, and also when SIGINT,
-//   SIGTERM, SIGHUP or SIGPIPE ends it (the signal then still ends it).
+//   target, and the link itself is kept): written to a new unnamed file
+//   (O_TMPFILE) in the target's directory, which takes the target's mode
+//   (or a new file's, under the umask) and is put in the target's place
+//   only at commit(), once every output has been written whole and synced.
+//   Where no target was, linkat(2) gives it the target's name in one step;
+//   over an existing target, which linkat never replaces, it is linked to a
+//   new name of its own beside the target (".NAME.XXXXXX", one that nothing
+//   had) and renamed over the target at once.
 //
 // Targets are checked before anything is read or written: an empty name,
 // and a target that is the same file as an input or as another target
@@ -23,19 +24,42 @@
 // there) are refused.
 //
 // A staged directory: the target must not be there or be an empty
-// directory.  The files go into a new directory beside it (mkdtemp), each
-// created new (never through a link), with a new file's mode under the
-// umask, written whole and synced; the directory gets a new directory's
-// mode under the umask, is synced, and is renamed onto the target only at
-// commit() (the rename refuses if something was put into the target
-// meanwhile), and the parent is synced after.  On failure, and when one of
-// the signals above ends the run, the staged files and directory are
-// removed.
+// directory.  Each file is an unnamed file in the target's parent, created
+// new with a new file's mode under the umask, written whole and synced.
+// Only at commit() is the staging directory made beside the target
+// (mkdtemp, ".NAME.XXXXXX"), the files linked into it, the directory given
+// a new directory's mode under the umask, synced and renamed onto the
+// target (the rename refuses if something was put into the target
+// meanwhile); the parent is synced after.
+//
+// What a kill leaves: until commit() an output has no name at all, so a
+// run ended in any way, SIGKILL, a crash or a power loss included, leaves
+// every target as it was and nothing beside it.  SIGINT, SIGTERM, SIGHUP
+// and SIGPIPE are held back during commit(), so that they end the run only
+// once it is done.  What nothing can hold back (SIGKILL, a crash, a power
+// loss) can still strike inside commit() itself, and then leaves a whole,
+// synced new file under its ".NAME.XXXXXX" name (between the link and the
+// rename of a target that existed), or the staged directory with some of
+// its files (between its mkdtemp and its rename, a few system calls and a
+// sync of the directory); a power loss may also keep such a name if the
+// file system had not written the rename yet.  The targets themselves are
+// old or whole even then.  Nothing ever removes such a leftover later: it
+// may be another run's.
+//
+// Where the file system makes no unnamed files (O_TMPFILE refused with
+// EOPNOTSUPP, EISDIR or EINVAL; or no /proc to link them through), named
+// temporaries take their place from the start, as the fallback: a new file
+// beside the target (mkstemp, so neither a name such as FILE.partial nor a
+// concurrent run's temporary file is ever touched), and the staging
+// directory from the constructor on.  A failed run removes them, and so
+// does SIGINT, SIGTERM, SIGHUP or SIGPIPE (the signal then still ends the
+// run); SIGKILL, a crash or a power loss while the run writes leaves them.
 //
 // What it does not do: it cannot make several renames one atomic step (a
 // rename that fails after an earlier one succeeded leaves that earlier
 // target new), and replacing a file gives it a new inode, so other hard
-// links to it keep the old contents.
+// links to it keep the old contents.  It never removes a file the run did
+// not make, stale temporaries of earlier runs included.
 #ifndef PHYSIORATE_IO_SAFE_OUTPUT_H
 #define PHYSIORATE_IO_SAFE_OUTPUT_H
 
