@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -25,6 +26,43 @@ std::optional<Channel> channel_of(int channel) {
     return std::nullopt;
   }
   return static_cast<Channel>(channel);
+}
+
+// An array as NumPy lays it out: `n` elements `stride` bytes apart,
+// read one at a time where they lie, so that no view is copied whole.
+template <typename T> class Strided {
+public:
+  Strided(const void *first, std::ptrdiff_t stride, std::size_t n)
+      : first_(static_cast<const unsigned char *>(first)), stride_(stride),
+        n_(n) {}
+
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+
+  T operator[](std::size_t i) const {
+    T value;
+    // The caller's view keeps every element within it; an element may lie
+    // unaligned.
+    std::memcpy(&value, first_ + static_cast<std::ptrdiff_t>(i) * stride_,
+                sizeof value);
+    return value;
+  }
+
+  T back() const { return (*this)[n_ - 1]; }
+
+private:
+  const unsigned char *first_;
+  std::ptrdiff_t stride_;
+  std::size_t n_;
+};
+
+template <typename T> bool never_falling(const Strided<T> &values) {
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (values[i] < values[i - 1]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 int64_t rows_made(const pyhost::Rows &rows) {
@@ -74,7 +112,7 @@ private:
   int32_t held_ = 0;
 };
 
-void status_rates_only(Channel channel, std::span<const uint16_t> status,
+void status_rates_only(Channel channel, const Strided<uint16_t> &status,
                        std::span<int32_t> rates) {
   int32_t (*const call)(uint16_t, uint16_t) = common::info(channel).front_end;
   call(0, 1);
@@ -88,7 +126,7 @@ void status_rates_only(Channel channel, std::span<const uint16_t> status,
 // does; the beat estimators answer a rejection with their previous rate.
 bool holds_positive_only(Channel channel) { return channel == Channel::RR; }
 
-int64_t run_status(Channel c, std::span<const uint16_t> status,
+int64_t run_status(Channel c, const Strided<uint16_t> &status,
                    std::span<int32_t> rates, physiorate_py_rows rows) {
   if (rows.rate == nullptr && !rates.empty()) {
     status_rates_only(c, status, rates);
@@ -104,9 +142,9 @@ int64_t run_status(Channel c, std::span<const uint16_t> status,
   return host.finish(status.size());
 }
 
-int64_t run_marks(Channel c, std::span<const uint64_t> marks,
+int64_t run_marks(Channel c, const Strided<uint64_t> &marks,
                   std::span<int32_t> rates, physiorate_py_rows rows) {
-  if (!std::is_sorted(marks.begin(), marks.end())) {
+  if (!never_falling(marks)) {
     return PHYSIORATE_PY_BAD_ORDER;
   }
   const unsigned fs = common::info(c).samples_per_second;
@@ -117,8 +155,9 @@ int64_t run_marks(Channel c, std::span<const uint64_t> marks,
   FrontEnd host(c, rows);
   int32_t held = 0;
   for (std::size_t j = 0; j < marks.size(); ++j) {
-    if (j == 0 || marks[j] != marks[j - 1]) {
-      host.plain_until(marks[j]);
+    const uint64_t mark = marks[j];
+    if (j == 0 || mark != marks[j - 1]) {
+      host.plain_until(mark);
       held = host.word(common::kTriggerBit);
     }
     if (!rates.empty()) {
@@ -134,7 +173,7 @@ int64_t run_marks(Channel c, std::span<const uint64_t> marks,
   return host.finish(end);
 }
 
-int64_t run_intervals(Channel c, std::span<const uint16_t> intervals,
+int64_t run_intervals(Channel c, const Strided<uint16_t> &intervals,
                       std::span<int32_t> rates, physiorate_py_rows rows) {
   const common::ChannelInfo &info = common::info(c);
   pyhost::Rows shown(rows, info.samples_per_second);
@@ -143,9 +182,10 @@ int64_t run_intervals(Channel c, std::span<const uint16_t> intervals,
   uint64_t at = 0;
   int32_t held = 0;
   for (std::size_t j = 0; j < intervals.size(); ++j) {
-    shown.hold_until(at + intervals[j], held);
-    at += intervals[j];
-    const int32_t rate = info.estimator(intervals[j], 0);
+    const uint16_t interval = intervals[j];
+    shown.hold_until(at + interval, held);
+    at += interval;
+    const int32_t rate = info.estimator(interval, 0);
     if (!holds_positive_only(c) || rate > 0) {
       held = rate;
     }
@@ -174,26 +214,29 @@ unsigned physiorate_py_samples_per_second(int channel) {
   return c ? common::info(*c).samples_per_second : 0;
 }
 
-int64_t physiorate_py_status(int channel, const uint16_t *status, size_t n,
-                             int32_t *rates, physiorate_py_rows rows) {
+int64_t physiorate_py_status(int channel, const void *values, ptrdiff_t stride,
+                             size_t n, int32_t *rates,
+                             physiorate_py_rows rows) {
   const std::optional<Channel> c = channel_of(channel);
-  return c ? run_status(*c, std::span(status, n), rates_of(rates, n), rows)
+  return c ? run_status(*c, Strided<uint16_t>(values, stride, n),
+                        rates_of(rates, n), rows)
            : PHYSIORATE_PY_BAD_CHANNEL;
 }
 
-int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
-                            int32_t *rates, physiorate_py_rows rows) {
+int64_t physiorate_py_marks(int channel, const void *values, ptrdiff_t stride,
+                            size_t n, int32_t *rates, physiorate_py_rows rows) {
   const std::optional<Channel> c = channel_of(channel);
-  return c ? run_marks(*c, std::span(marks, n), rates_of(rates, n), rows)
+  return c ? run_marks(*c, Strided<uint64_t>(values, stride, n),
+                       rates_of(rates, n), rows)
            : PHYSIORATE_PY_BAD_CHANNEL;
 }
 
-int64_t physiorate_py_intervals(int channel, const uint16_t *intervals,
-                                size_t n, int32_t *rates,
+int64_t physiorate_py_intervals(int channel, const void *values,
+                                ptrdiff_t stride, size_t n, int32_t *rates,
                                 physiorate_py_rows rows) {
   const std::optional<Channel> c = channel_of(channel);
-  return c ? run_intervals(*c, std::span(intervals, n), rates_of(rates, n),
-                           rows)
+  return c ? run_intervals(*c, Strided<uint16_t>(values, stride, n),
+                           rates_of(rates, n), rows)
            : PHYSIORATE_PY_BAD_CHANNEL;
 }
 

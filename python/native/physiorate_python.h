@@ -50,24 +50,29 @@ typedef struct {
   double stale_after;
 } physiorate_py_rows;
 
-/* Status words through the front end after a reset.  `rates` (NULL: not
- * wanted) gets the held rate after every word.  Returns the rows made. */
-int64_t physiorate_py_status(int channel, const uint16_t *status, size_t n,
-                             int32_t *rates, physiorate_py_rows rows);
+/* The three streams below take their input as an array view: `n`
+ * elements, the first at `values`, each `stride` bytes (negative, zero or
+ * unaligned, as a NumPy view has it) from the one before.  They read it
+ * where it lies and copy none of it. */
 
-/* Trigger marks at the channel's samples, never falling (equal ones are
- * one mark), through the front end after a reset: plain samples between
+/* Status words (uint16) through the front end after a reset.  `rates` (NULL:
+ * not wanted) gets the held rate after every word.  Returns the rows made. */
+int64_t physiorate_py_status(int channel, const void *values, ptrdiff_t stride,
+                             size_t n, int32_t *rates, physiorate_py_rows rows);
+
+/* Trigger marks (uint64) at the channel's samples, never falling (equal ones
+ * are one mark), through the front end after a reset: plain samples between
  * them, one second of them after the last.  `rates` gets the held rate
  * after each mark's sample.  Returns the rows made. */
-int64_t physiorate_py_marks(int channel, const uint64_t *marks, size_t n,
-                            int32_t *rates, physiorate_py_rows rows);
+int64_t physiorate_py_marks(int channel, const void *values, ptrdiff_t stride,
+                            size_t n, int32_t *rates, physiorate_py_rows rows);
 
-/* Intervals (1 to 65535 samples) through the estimator after its reset,
+/* Intervals (uint16, 1 to 65535 samples) through the estimator after its reset,
  * the host keeping the held rate (RR: only a positive answer), the first
  * mark at sample 0 arming the channel.  `rates` gets the held rate after
  * each interval.  Returns the rows made. */
-int64_t physiorate_py_intervals(int channel, const uint16_t *intervals,
-                                size_t n, int32_t *rates,
+int64_t physiorate_py_intervals(int channel, const void *values,
+                                ptrdiff_t stride, size_t n, int32_t *rates,
                                 physiorate_py_rows rows);
 
 /* Each value / divisor seconds placed on the nearest channel sample. */

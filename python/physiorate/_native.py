@@ -59,11 +59,14 @@ def _load() -> ctypes.CDLL:
         "physiorate_py_version": ([], c.c_char_p),
         "physiorate_py_samples_per_second": ([c.c_int], c.c_uint),
         "physiorate_py_status": (
-            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+            [c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t, c.c_void_p, Rows],
+            c.c_int64),
         "physiorate_py_marks": (
-            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+            [c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t, c.c_void_p, Rows],
+            c.c_int64),
         "physiorate_py_intervals": (
-            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+            [c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t, c.c_void_p, Rows],
+            c.c_int64),
         "physiorate_py_to_samples": (
             [c.c_int, c.c_void_p, c.c_size_t, c.c_double, c.c_void_p],
             c.c_int),

@@ -25,6 +25,10 @@ class MergedMarksWarning(UserWarning):
 
 NO_ROWS = _native.Rows(None, None, 0, 0.0)
 
+# The element type each of the helper's streams reads.
+_ROUTE_DTYPES = {"status": np.dtype(np.uint16), "marks": np.dtype(np.uint64),
+                 "intervals": np.dtype(np.uint16)}
+
 
 def _pointer(array: np.ndarray | None):
     return None if array is None else array.ctypes.data_as(ctypes.c_void_p)
@@ -32,11 +36,14 @@ def _pointer(array: np.ndarray | None):
 
 def stream(route: str, channel: Channel, values: np.ndarray,
            rates: np.ndarray | None, rows=NO_ROWS) -> int:
-    """Runs one channel's stream through the helper under its lock."""
+    """Runs one channel's stream through the helper under its lock; the
+    helper reads `values` where they lie, strides and all."""
+    if values.dtype != _ROUTE_DTYPES[route] or values.ndim != 1:
+        raise RuntimeError(f"physiorate: {route} given as {values.dtype}")
     function = getattr(_native.helper, "physiorate_py_" + route)
     with _native.locks[channel]:
-        made = function(int(channel), _pointer(values), values.size,
-                        _pointer(rates), rows)
+        made = function(int(channel), _pointer(values), values.strides[0],
+                        values.size, _pointer(rates), rows)
     if made < 0:
         raise RuntimeError(f"physiorate: the native {route} loop refused "
                            f"its arguments ({made})")
@@ -101,7 +108,7 @@ def marks_from_times(times, channel: Channel | str, fs: float | None = None,
     channel = channel_named(channel)
     if fs is not None:
         fs = _checks.positive_number(fs, "fs")
-    seconds = _checks.trigger_seconds(times, "times", fs)
+    seconds = _checks.trigger_seconds(times, "times", fs, channel)
     return _placed(seconds, 1.0 if fs is None else fs, channel, "times",
                    warn=True)
 

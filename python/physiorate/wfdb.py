@@ -55,11 +55,8 @@ class Annotations:
         sample are one mark, with a MergedMarksWarning)."""
         channel = channel_named(channel)
         fs = _checks.positive_number(self.fs, "fs")
-        samples = _checks.whole_numbers(
-            self.samples, "samples", 0, np.iinfo(np.int64).max,
-            "not a sample index", np.int64)
-        _checks.not_empty(samples, self.path or "samples", "no trigger marks")
-        _checks.beats(samples, fs)
+        samples = _checks.beats(self.samples, self.path or "samples", fs,
+                                channel)
         return _placed(samples, fs, channel, self.path or "samples",
                        warn=True)
 
