@@ -11,9 +11,10 @@
 #include <span>
 
 #include "common/channels.h"
+#include "host/channel_host.h"
+#include "host/display.h"
 #include "physiorate_python.h"
 #include "recordings/stream.h"
-#include "rows.h"
 
 namespace {
 
@@ -65,74 +66,106 @@ template <typename T> bool never_falling(const Strided<T> &values) {
   return true;
 }
 
-int64_t rows_made(const pyhost::Rows &rows) {
-  return rows.overflowed() ? PHYSIORATE_PY_BAD_CAPACITY : rows.made();
-}
-
-// One channel's front end, called once a sample from sample 0 on.
-class FrontEnd {
+// The rows of the display into the caller's arrays, counting those that
+// would not fit.
+class RowsOut {
 public:
-  FrontEnd(Channel channel, physiorate_py_rows rows)
-      : call_(common::info(channel).front_end),
-        rows_(rows, common::info(channel).samples_per_second) {
-    call_(0, 1);
+  explicit RowsOut(physiorate_py_rows out)
+      : wanted_(out.rate != nullptr && out.stale != nullptr),
+        rate_(out.rate, wanted_ ? out.capacity : 0),
+        stale_(out.stale, wanted_ ? out.capacity : 0) {}
+
+  bool wanted() const { return wanted_; }
+
+  void operator()(host::Shown row) {
+    if (!wanted_) {
+      return;
+    }
+    if (made_ == rate_.size()) {
+      overflowed_ = true;
+      return;
+    }
+    rate_[made_] = row.rate;
+    stale_[made_] = row.stale ? 1 : 0;
+    ++made_;
   }
 
-  // Plain samples up to `end`, cut where rows end so that each row holds
-  // the rate after its own last sample.
+  int64_t made() const {
+    return overflowed_ ? PHYSIORATE_PY_BAD_CAPACITY
+                       : static_cast<int64_t>(made_);
+  }
+
+private:
+  bool wanted_;
+  std::span<int32_t> rate_;
+  std::span<uint8_t> stale_;
+  std::size_t made_ = 0;
+  bool overflowed_ = false;
+};
+
+// One channel on a route from its reset, and its display.
+class Hosted {
+public:
+  Hosted(Channel channel, recordings::Route route, physiorate_py_rows rows)
+      : fs_(common::info(channel).samples_per_second),
+        drive_(channel, route, host::Exported(channel)), rows_(rows),
+        display_(fs_, rows.stale_after) {
+    drive_.reset();
+  }
+
+  // Plain samples up to `end` on the front-end route, cut where rows are
+  // read so that each row holds the rate after its own last sample.
   void plain_until(uint64_t end) {
-    while (next_ < end) {
+    while (drive_.samples() < end) {
       const uint64_t stop =
-          rows_.wanted() ? std::min(end, rows_.next_end()) : end;
-      for (; next_ < stop; ++next_) {
-        held_ = call_(0, 0);
-      }
-      rows_.hold_until(next_, held_);
+          rows_.wanted() ? std::min(end, display_.next_reading()) : end;
+      drive_.plain(stop - drive_.samples());
+      display_.hold_until(drive_.samples(), drive_.held(), rows_);
     }
   }
 
   int32_t word(uint16_t status) {
-    held_ = call_(status, 0);
+    const uint64_t index = drive_.samples();
+    drive_.sample(status);
     if ((status & kEventBits) != 0) {
-      rows_.event_at(next_);
+      display_.event_at(index);
     }
-    rows_.hold_until(++next_, held_);
-    return held_;
+    display_.hold_until(drive_.samples(), drive_.held(), rows_);
+    return drive_.held();
+  }
+
+  // The estimator route: a mark `interval` samples after the one before.
+  int32_t interval(uint16_t interval) {
+    const uint64_t at = drive_.samples() - 1 + interval;
+    display_.hold_until(at, drive_.held(), rows_);
+    drive_.mark(at);
+    display_.event_at(at);
+    return drive_.held();
+  }
+
+  // The first mark, at sample 0, only arms the channel.
+  void arm() { drive_.mark(0); }
+
+  // One more second after the last mark, so that its rate is shown.
+  uint64_t tail_end() const {
+    return drive_.samples() + recordings::kTailSeconds * fs_;
   }
 
   int64_t finish(uint64_t count) {
-    rows_.finish(count, held_);
-    return rows_made(rows_);
+    display_.finish(count, drive_.held(), rows_);
+    return rows_.made();
   }
 
 private:
-  int32_t (*call_)(uint16_t, uint16_t);
-  pyhost::Rows rows_;
-  uint64_t next_ = 0;
-  int32_t held_ = 0;
+  unsigned fs_;
+  host::ChannelHost<host::Exported> drive_;
+  RowsOut rows_;
+  host::Display display_;
 };
-
-void status_rates_only(Channel channel, const Strided<uint16_t> &status,
-                       std::span<int32_t> rates) {
-  int32_t (*const call)(uint16_t, uint16_t) = common::info(channel).front_end;
-  call(0, 1);
-  for (std::size_t i = 0; i < status.size(); ++i) {
-    rates[i] = call(status[i], 0);
-  }
-}
-
-// The breath estimator answers 0 to every triple it rejects, so a host on
-// the interval route keeps its last positive answer, as the RR front end
-// does; the beat estimators answer a rejection with their previous rate.
-bool holds_positive_only(Channel channel) { return channel == Channel::RR; }
 
 int64_t run_status(Channel c, const Strided<uint16_t> &status,
                    std::span<int32_t> rates, physiorate_py_rows rows) {
-  if (rows.rate == nullptr && !rates.empty()) {
-    status_rates_only(c, status, rates);
-    return 0;
-  }
-  FrontEnd host(c, rows);
+  Hosted host(c, recordings::Route::FrontEnd, rows);
   for (std::size_t i = 0; i < status.size(); ++i) {
     const int32_t held = host.word(status[i]);
     if (!rates.empty()) {
@@ -148,11 +181,10 @@ int64_t run_marks(Channel c, const Strided<uint64_t> &marks,
     return PHYSIORATE_PY_BAD_ORDER;
   }
   const unsigned fs = common::info(c).samples_per_second;
-  // A stream is at most seven days long.
   if (!marks.empty() && marks.back() > recordings::kLongestSeconds * fs) {
     return PHYSIORATE_PY_BAD_INPUT;
   }
-  FrontEnd host(c, rows);
+  Hosted host(c, recordings::Route::FrontEnd, rows);
   int32_t held = 0;
   for (std::size_t j = 0; j < marks.size(); ++j) {
     const uint64_t mark = marks[j];
@@ -167,35 +199,22 @@ int64_t run_marks(Channel c, const Strided<uint64_t> &marks,
   if (rows.rate == nullptr || marks.empty()) {
     return host.finish(marks.empty() ? 0 : marks.back() + 1);
   }
-  // One more second after the last mark, so that its rate is shown.
-  const uint64_t end = marks.back() + 1 + fs;
+  const uint64_t end = host.tail_end();
   host.plain_until(end);
   return host.finish(end);
 }
 
 int64_t run_intervals(Channel c, const Strided<uint16_t> &intervals,
                       std::span<int32_t> rates, physiorate_py_rows rows) {
-  const common::ChannelInfo &info = common::info(c);
-  pyhost::Rows shown(rows, info.samples_per_second);
-  info.estimator(0, 1);
-  // The first mark, at sample 0, only arms the channel.
-  uint64_t at = 0;
-  int32_t held = 0;
+  Hosted host(c, recordings::Route::Intervals, rows);
+  host.arm();
   for (std::size_t j = 0; j < intervals.size(); ++j) {
-    const uint16_t interval = intervals[j];
-    shown.hold_until(at + interval, held);
-    at += interval;
-    const int32_t rate = info.estimator(interval, 0);
-    if (!holds_positive_only(c) || rate > 0) {
-      held = rate;
-    }
-    shown.event_at(at);
+    const int32_t held = host.interval(intervals[j]);
     if (!rates.empty()) {
       rates[j] = held;
     }
   }
-  shown.finish(at + 1 + info.samples_per_second, held);
-  return rows_made(shown);
+  return host.finish(host.tail_end());
 }
 
 // The rates wanted, one per input value, or none.

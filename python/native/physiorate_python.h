@@ -6,11 +6,12 @@
  * this library with ctypes, which releases the interpreter's lock around
  * each call, so calls on different channels run at once in threads.
  *
- * It drives a channel exactly as physiorate-replay does (a reset before
+ * It is an adapter: the host module drives each channel (a reset before
  * the stream, the front end once a sample, or the estimator once an
  * interval with the host keeping the held rate) and makes its display
- * rows once a second with the replay's stale rule.  It also offers the
- * project's MIT annotation decoder and WFDB header reader.
+ * rows once a second with the stale rule, as for physiorate-replay.  It
+ * also offers the project's MIT annotation decoder and WFDB header
+ * reader.
  *
  * What it does not do: it takes no locks and checks no input beyond what
  * keeps it safe: the package serialises the calls of one channel and

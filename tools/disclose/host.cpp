@@ -3,6 +3,9 @@
 // one call per sample, the display once a second.
 #include "disclose/host.h"
 
+#include "host/channel_host.h"
+#include "host/display.h"
+
 namespace disclose {
 
 int64_t mark_sample(Micros t, unsigned fs) {
@@ -23,19 +26,23 @@ std::vector<uint16_t> status_words(const Beats &beats, unsigned fs,
 }
 
 Trace drive(Channel channel, const std::vector<uint16_t> &words) {
-  const common::ChannelInfo &channel_info = common::info(channel);
+  host::ChannelHost drive(channel, recordings::Route::FrontEnd,
+                          host::Exported(channel));
   Trace trace;
-  trace.fs = channel_info.samples_per_second;
-  int32_t shown = channel_info.front_end(0, 1);
+  trace.fs = common::info(channel).samples_per_second;
+  // The report shows no staleness: the display's rows are its rates alone.
+  host::Display display(trace.fs, 0, host::Reading::StartOfSecond);
+  int32_t shown = drive.reset();
   for (size_t s = 0; s < words.size(); ++s) {
-    const int32_t rate = channel_info.front_end(words[s], 0);
+    drive.sample(words[s]);
+    const int32_t rate = drive.held();
     if (rate != shown) {
       trace.changes.push_back({static_cast<int64_t>(s), rate});
       shown = rate;
     }
-    if (s % trace.fs == 0) {
-      trace.display.push_back(rate);
-    }
+    display.hold_until(drive.samples(), rate, [&trace](host::Shown row) {
+      trace.display.push_back(row.rate);
+    });
   }
   return trace;
 }

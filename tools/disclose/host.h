@@ -6,9 +6,11 @@
 //
 // A mark lands on the first sample at or after the true beat time, as a
 // detector that decides on the samples it has seen gives it; two beats on
-// one sample make one mark.  The display reads the value that the front
-// end returned for the first sample of each whole second (sample k * fs
-// for second k), so a mark on that very sample is shown at once.
+// one sample make one mark.  The channel is driven, and its display read,
+// by the host module; the display reads the value that the front end
+// returned for the first sample of each whole second (sample k * fs for
+// second k, host::Reading::StartOfSecond), so a mark on that very sample
+// is shown at once.
 //
 // What it does not do: it never calls the estimators directly and never
 // looks inside the library; everything it knows comes back from the

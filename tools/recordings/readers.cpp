@@ -24,20 +24,15 @@ namespace recordings {
 using common::Channel;
 using common::info;
 using common::InputError;
+using common::kLongestInterval;
 using common::kResetBit;
 using common::kTriggerBit;
 using common::shown_path;
 
 namespace {
 
-// Marks at the end of a stream get one more second, so that their rate is
-// shown.
-constexpr uint64_t kTailSeconds = 1;
-
 // An annotation file of a week at 300 beats a minute takes about 6 MB.
 constexpr std::size_t kLargestAnnotationFile = std::size_t{16} << 20U;
-
-constexpr uint16_t kLongestInterval = 65535;
 
 std::string beyond_longest() { return std::string("beyond ") + kLongestText; }
 
