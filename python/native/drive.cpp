@@ -217,6 +217,27 @@ int64_t run_intervals(Channel c, const Strided<uint16_t> &intervals,
   return host.finish(host.tail_end());
 }
 
+// The samples of a route's stream: the status words, or up to the last
+// mark (each interval's mark after the one before, the first at sample 0)
+// and the second after it.
+uint64_t stream_samples(Channel c, int route, const void *values,
+                        std::ptrdiff_t stride, std::size_t n) {
+  const uint64_t tail =
+      recordings::kTailSeconds * common::info(c).samples_per_second;
+  if (route == 0 || n == 0) {
+    return n;
+  }
+  if (route == 1) {
+    return Strided<uint64_t>(values, stride, n).back() + 1 + tail;
+  }
+  const Strided<uint16_t> intervals(values, stride, n);
+  uint64_t last = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    last += intervals[j];
+  }
+  return last + 1 + tail;
+}
+
 // The rates wanted, one per input value, or none.
 std::span<int32_t> rates_of(int32_t *rates, std::size_t n) {
   return rates == nullptr ? std::span<int32_t>() : std::span(rates, n);
@@ -231,6 +252,17 @@ const char *physiorate_py_version(void) { return PHYSIORATE_VERSION_STRING; }
 unsigned physiorate_py_samples_per_second(int channel) {
   const std::optional<Channel> c = channel_of(channel);
   return c ? common::info(*c).samples_per_second : 0;
+}
+
+int64_t physiorate_py_row_count(int channel, int route, const void *values,
+                                ptrdiff_t stride, size_t n) {
+  const std::optional<Channel> c = channel_of(channel);
+  if (!c || route < 0 || route > 2) {
+    return PHYSIORATE_PY_BAD_CHANNEL;
+  }
+  const unsigned fs = common::info(*c).samples_per_second;
+  const uint64_t samples = stream_samples(*c, route, values, stride, n);
+  return static_cast<int64_t>((samples + fs - 1) / fs);
 }
 
 int64_t physiorate_py_status(int channel, const void *values, ptrdiff_t stride,

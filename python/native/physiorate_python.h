@@ -76,6 +76,13 @@ int64_t physiorate_py_intervals(int channel, const void *values,
                                 ptrdiff_t stride, size_t n, int32_t *rates,
                                 physiorate_py_rows rows);
 
+/* The display rows the stream of a route gives (0 status words, 1 trigger
+ * marks, 2 intervals, read as above): one a second while it lasts, the
+ * marks' and intervals' second of plain samples after the last mark
+ * included.  Negative for a channel or route unknown. */
+int64_t physiorate_py_row_count(int channel, int route, const void *values,
+                                ptrdiff_t stride, size_t n);
+
 /* Each value / divisor seconds placed on the nearest channel sample. */
 int physiorate_py_to_samples(int channel, const double *values, size_t n,
                              double divisor, uint64_t *samples);

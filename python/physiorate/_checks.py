@@ -78,11 +78,13 @@ def one_dimensional(value, name: str) -> np.ndarray:
     return array
 
 
-def at_most(array: np.ndarray, name: str, limit: int, what: str) -> None:
+def at_most(array: np.ndarray, name: str, limit: int, what: str,
+            why: str) -> None:
     """Refuses an array of more than `limit` elements by its length alone,
     before anything of its size is made."""
     if array.size > limit:
-        raise ValueError(f"{name}: {array.size} {what}, more than {limit}")
+        raise ValueError(
+            f"{name}: {array.size} {what}, more than {limit} ({why})")
 
 
 def whole_numbers(array: np.ndarray, name: str, low: int, high: int,
@@ -143,9 +145,8 @@ def status_words(value, name: str, channel: Channel) -> np.ndarray:
 def _marks_at_most(array: np.ndarray, name: str, channel: Channel) -> None:
     """Marks past one a sample of the longest stream cannot all be marks of
     their own: refused by their number before any is looked at."""
-    at_most(array, name, channel.longest_samples + 1,
-            f"trigger marks: more than one a sample of {channel.name} in "
-            "7 days;")
+    at_most(array, name, channel.longest_samples + 1, "trigger marks",
+            f"one a sample of {channel.name} in 7 days")
 
 
 def _rising_faults(block: np.ndarray, before, what: str, unreadable,
@@ -242,8 +243,8 @@ def intervals(value, name: str, channel: Channel) -> np.ndarray:
     array = one_dimensional(value, name)
     not_empty(array, name, "no intervals")
     # Each interval is a sample at least.
-    at_most(array, name, channel.longest_samples,
-            "intervals: more than the samples of 7 days;")
+    at_most(array, name, channel.longest_samples, "intervals",
+            f"the samples of {channel.name} in 7 days")
     gaps = whole_numbers(array, name, 1, 0xFFFF,
                          "not an interval of 1 to 65535 samples", np.uint16)
     reached = 0

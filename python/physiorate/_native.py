@@ -67,6 +67,9 @@ def _load() -> ctypes.CDLL:
         "physiorate_py_intervals": (
             [c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t, c.c_void_p, Rows],
             c.c_int64),
+        "physiorate_py_row_count": (
+            [c.c_int, c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t],
+            c.c_int64),
         "physiorate_py_to_samples": (
             [c.c_int, c.c_void_p, c.c_size_t, c.c_double, c.c_void_p],
             c.c_int),

@@ -22,6 +22,10 @@ MEASURE = """
 import json, resource, sys, time, tracemalloc, warnings
 import numpy as np
 import physiorate as pr
+try:
+    import pandas  # imported before the clock starts, as a caller has it
+except ImportError:
+    pass
 
 def view(value, dtype, n):
     return np.lib.stride_tricks.as_strided(np.full(1, value, dtype),
