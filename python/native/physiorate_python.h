@@ -10,8 +10,7 @@
  * the stream, the front end once a sample, or the estimator once an
  * interval with the host keeping the held rate) and makes its display
  * rows once a second with the stale rule, as for physiorate-replay.  It
- * also offers the project's MIT annotation decoder and WFDB header
- * reader.
+ * also opens WFDB records with the recordings module.
  *
  * What it does not do: it takes no locks and checks no input beyond what
  * keeps it safe: the package serialises the calls of one channel and
@@ -87,18 +86,22 @@ int64_t physiorate_py_row_count(int channel, int route, const void *values,
 int physiorate_py_to_samples(int channel, const double *values, size_t n,
                              double divisor, uint64_t *samples);
 
-/* The beat times of MIT-format annotation bytes, in the record's samples;
- * `times` holds n / 2 entries.  Returns their number, or
- * PHYSIORATE_PY_BAD_INPUT with the fault's byte offset and message. */
-int64_t physiorate_py_decode_mit(const uint8_t *bytes, size_t n, double fs,
-                                 int64_t *times, uint64_t *offset,
-                                 char *message, size_t message_size);
-
-/* The sampling frequency of a WFDB header's record line; `name` names the
- * header in the message. */
-int physiorate_py_wfdb_frequency(const char *text, size_t n, const char *name,
-                                 double *fs, char *message,
-                                 size_t message_size);
+/* A WFDB annotation file read as physiorate-replay reads one (the file,
+ * the .hea beside it, the rate agreement, the size limits) and decoded:
+ * its beat times in the record's samples and its frequency.  `fs` is the
+ * rate given, or 0 for none.  Returns the record, or NULL with *status
+ * PHYSIORATE_PY_BAD_INPUT (a file that cannot be used) or
+ * PHYSIORATE_PY_FAULT, and the message. */
+typedef struct physiorate_py_record physiorate_py_record;
+physiorate_py_record *physiorate_py_open_wfdb(const char *path, double fs,
+                                              int *status, char *message,
+                                              size_t message_size);
+double physiorate_py_record_fs(const physiorate_py_record *record);
+size_t physiorate_py_record_beats(const physiorate_py_record *record);
+/* Copies the beat times into `times`, which holds record_beats of them. */
+void physiorate_py_record_copy(const physiorate_py_record *record,
+                               int64_t *times);
+void physiorate_py_close_record(physiorate_py_record *record);
 
 #ifdef __cplusplus
 }

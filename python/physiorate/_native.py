@@ -73,12 +73,13 @@ def _load() -> ctypes.CDLL:
         "physiorate_py_to_samples": (
             [c.c_int, c.c_void_p, c.c_size_t, c.c_double, c.c_void_p],
             c.c_int),
-        "physiorate_py_decode_mit": (
-            [c.c_void_p, c.c_size_t, c.c_double, c.c_void_p,
-             c.POINTER(c.c_uint64), c.c_char_p, c.c_size_t], c.c_int64),
-        "physiorate_py_wfdb_frequency": (
-            [c.c_char_p, c.c_size_t, c.c_char_p, c.POINTER(c.c_double),
-             c.c_char_p, c.c_size_t], c.c_int),
+        "physiorate_py_open_wfdb": (
+            [c.c_char_p, c.c_double, c.POINTER(c.c_int), c.c_char_p,
+             c.c_size_t], c.c_void_p),
+        "physiorate_py_record_fs": ([c.c_void_p], c.c_double),
+        "physiorate_py_record_beats": ([c.c_void_p], c.c_size_t),
+        "physiorate_py_record_copy": ([c.c_void_p, c.c_void_p], None),
+        "physiorate_py_close_record": ([c.c_void_p], None),
     }
     for name, (arguments, result) in signatures.items():
         function = getattr(helper, name)

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
-#include "common/errors.h"
-#include "common/printable.h"
+#include "common/channels.h"
 #include "disclose/response.h"
 #include "recordings/readers.h"
 
@@ -44,35 +42,14 @@ std::vector<uint16_t> all_samples(const recordings::Stream &stream) {
   return words;
 }
 
-// The report has no rate of its own to give a record, so a record whose
-// .hea is missing is refused here, in words that name no option; a name
-// that is no readable file is left to the reader, which says what it is.
-void require_header(const std::string &path) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) {
-    return;
-  }
-  const std::optional<std::string> header =
-      recordings::wfdb_header_beside(path);
-  if (!header) {
-    throw common::InputError(common::shown_path(path) +
-                             ": no sampling frequency: a name without an "
-                             "extension has no .hea beside it");
-  }
-  if (!std::filesystem::exists(*header, ignored)) {
-    throw common::InputError(common::shown_path(path) +
-                             ": no sampling frequency: put " +
-                             common::shown_path(*header) + " beside it");
-  }
-}
-
 } // namespace
 
 RecordingRow compare_recording(const Recording &recording) {
-  require_header(recording.path);
+  // The report has no rate of its own to give a record: it takes the
+  // header's, and names no option where there is none.
   const std::vector<uint16_t> words =
       all_samples(recordings::read_wfdb_annotations(
-          recording.path, recording.channel, std::nullopt));
+          recording.path, recording.channel, std::nullopt, ""));
   std::vector<int64_t> marks;
   for (size_t s = 0; s < words.size(); ++s) {
     if ((words[s] & common::kTriggerBit) != 0) {

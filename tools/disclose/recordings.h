@@ -5,8 +5,8 @@
 // that ended in the last ten seconds, divided by their span; agreeing
 // where within ±5 per minute or 10%, whichever is greater.
 //
-// What it does not do: it decodes no file itself; the replay tool's reader
-// does, and its errors pass through unchanged.
+// What it does not do: it opens and decodes no file itself; the
+// recordings module does, and its errors pass through unchanged.
 #ifndef PHYSIORATE_DISCLOSE_RECORDINGS_H
 #define PHYSIORATE_DISCLOSE_RECORDINGS_H
 

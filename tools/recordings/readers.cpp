@@ -408,16 +408,29 @@ std::unique_ptr<SampleSource> intervals_from(std::unique_ptr<std::istream> in,
       name, "no intervals");
 }
 
-std::unique_ptr<SampleSource>
-wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
-                      Channel channel, double fs) {
-  std::vector<int64_t> times;
+namespace {
+
+std::vector<int64_t> beats_of(std::span<const uint8_t> bytes,
+                              const std::string &name, double fs) {
   try {
-    times = decode_mit_beats(bytes, latest_sample(fs));
+    return decode_mit_beats(bytes, latest_sample(fs));
   } catch (const AnnotationFault &fault) {
     throw InputError(shown_path(name) + ": byte " +
                      std::to_string(fault.offset()) + ": " + fault.what());
   }
+}
+
+} // namespace
+
+std::vector<int64_t> wfdb_beats(const WfdbRecord &record,
+                                const std::string &path) {
+  return beats_of(record.bytes, input_name(path), record.fs);
+}
+
+std::unique_ptr<SampleSource>
+wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
+                      Channel channel, double fs) {
+  std::vector<int64_t> times = beats_of(bytes, name, fs);
   return std::make_unique<MarkStream>(
       std::make_unique<BeatTimes>(std::move(times), fs, channel), channel, name,
       "no trigger marks");
@@ -487,11 +500,23 @@ std::string rate_text(double fs) {
   return {text.data(), r.ptr};
 }
 
+// Where a record without a rate gets one: the user's option, or the
+// header that belongs beside it.
+std::string where_a_rate_comes_from(const std::optional<std::string> &header,
+                                    std::string_view rate_option) {
+  if (rate_option.empty()) {
+    return header ? "put " + shown_path(*header) + " beside it"
+                  : "a name without an extension has no .hea beside it";
+  }
+  return "give " + std::string(rate_option) +
+         (header ? ", or put " + shown_path(*header) + " beside it"
+                 : std::string());
+}
+
 // The record's sampling frequency: the header's beside the file, or the
-// one given where there is no header.  A rate given that contradicts the
-// header is refused: replayed at it, every rate shown would be wrong with
-// nothing to tell.
-double record_rate(const std::string &path, std::optional<double> given) {
+// one given where there is no header.
+double record_rate(const std::string &path, std::optional<double> given,
+                   std::string_view rate_option) {
   const std::optional<std::string> header = wfdb_header_beside(path);
   std::error_code ignored;
   if (!header || !std::filesystem::exists(*header, ignored)) {
@@ -499,29 +524,38 @@ double record_rate(const std::string &path, std::optional<double> given) {
       return *given;
     }
     throw InputError(shown_path(input_name(path)) +
-                     ": no sampling frequency: give --fs" +
-                     (header ? ", or put " + shown_path(*header) + " beside it"
-                             : std::string()));
+                     ": no sampling frequency: " +
+                     where_a_rate_comes_from(header, rate_option));
   }
   const double recorded = read_wfdb_frequency(*header);
   if (given && *given != recorded) {
-    throw InputError(shown_path(path) + ": --fs " + rate_text(*given) +
-                     " contradicts " + shown_path(*header) + ", which gives " +
-                     rate_text(recorded) +
-                     " samples/s: leave --fs out to use it");
+    const std::string option = rate_option.empty()
+                                   ? std::string("the rate given")
+                                   : std::string(rate_option);
+    throw InputError(shown_path(path) + ": " + option + " " +
+                     rate_text(*given) + " contradicts " + shown_path(*header) +
+                     ", which gives " + rate_text(recorded) +
+                     " samples/s: leave " + option + " out to use it");
   }
   return recorded;
 }
 
 } // namespace
 
+WfdbRecord open_wfdb_record(const std::string &path, std::optional<double> fs,
+                            std::string_view rate_option) {
+  WfdbRecord record;
+  record.bytes = read_bytes(path, kLargestAnnotationFile);
+  record.fs = record_rate(path, fs, rate_option);
+  return record;
+}
+
 Stream read_wfdb_annotations(const std::string &path, Channel channel,
-                             std::optional<double> fs) {
-  // The file named is read before its header is looked for, so that a
-  // mistyped name or a directory is reported as what it is.
-  const std::vector<uint8_t> bytes = read_bytes(path, kLargestAnnotationFile);
-  return stream_of(path, wfdb_annotations_from(bytes, input_name(path), channel,
-                                               record_rate(path, fs)));
+                             std::optional<double> fs,
+                             std::string_view rate_option) {
+  const WfdbRecord record = open_wfdb_record(path, fs, rate_option);
+  return stream_of(path, wfdb_annotations_from(record.bytes, input_name(path),
+                                               channel, record.fs));
 }
 
 } // namespace recordings

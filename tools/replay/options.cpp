@@ -271,7 +271,7 @@ Session load_session(const Options &options) {
       break;
     case InputKind::Wfdb:
       session[input.channel] =
-          read_wfdb_annotations(input.path, input.channel, input.fs);
+          read_wfdb_annotations(input.path, input.channel, input.fs, "--fs");
       break;
     case InputKind::Intervals:
       session[input.channel] = read_intervals(input.path, input.channel);
