@@ -37,6 +37,21 @@ extern "C" {
 /* The project's version, as the build states it. */
 const char *physiorate_py_version(void);
 
+/* The facts of the host layer that the package states too. */
+typedef struct {
+  uint16_t trigger_bit;      /* a trigger mark at this sample */
+  uint16_t reset_bit;        /* reset the channel at this sample */
+  uint16_t longest_interval; /* the longest interval handed over */
+  uint64_t longest_seconds;  /* the longest stream of any input form */
+  const char *longest_text;  /* the same, in words ("7 days") */
+} physiorate_py_facts;
+const physiorate_py_facts *physiorate_py_host_facts(void);
+
+/* The name and the words of the readers' fault `i`, from 0, or NULL past
+ * the last. */
+const char *physiorate_py_fault_name(int i);
+const char *physiorate_py_fault_text(int i);
+
 /* The channel's samples per second, or 0 for no channel. */
 unsigned physiorate_py_samples_per_second(int channel);
 
@@ -82,7 +97,8 @@ int64_t physiorate_py_intervals(int channel, const void *values,
 int64_t physiorate_py_row_count(int channel, int route, const void *values,
                                 ptrdiff_t stride, size_t n);
 
-/* Each value / divisor seconds placed on the nearest channel sample. */
+/* Each value / divisor seconds placed on the channel's samples as the
+ * readers place a trigger time (recordings::to_sample). */
 int physiorate_py_to_samples(int channel, const double *values, size_t n,
                              double divisor, uint64_t *samples);
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Recordings for the package: WFDB records opened and decoded by the
-// recordings module, and the placing of trigger times on a channel's
+// Recordings for the package: the host layer's facts and the readers'
+// words for faults, WFDB records opened and decoded by the recordings
+// module, and the placing of trigger times on a channel's
 // samples as the replay host places them.
 // Faults come back as a negative status and the message the replay host
 // gives for them; no exception crosses into the interpreter.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "common/channels.h"
 #include "common/errors.h"
 #include "physiorate_python.h"
+#include "recordings/faults.h"
 #include "recordings/readers.h"
+#include "recordings/stream.h"
 
 // An opened record: its beats, kept until the package has copied them.
 struct physiorate_py_record {
@@ -41,17 +44,35 @@ void say(const std::string &text, char *message, std::size_t size) {
 
 extern "C" {
 
+const physiorate_py_facts *physiorate_py_host_facts(void) {
+  static const physiorate_py_facts facts = {
+      common::kTriggerBit, common::kResetBit, common::kLongestInterval,
+      recordings::kLongestSeconds, recordings::kLongestText};
+  return &facts;
+}
+
+const char *physiorate_py_fault_name(int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < recordings::kFaults
+             ? recordings::fault_name(static_cast<recordings::Fault>(i))
+             : nullptr;
+}
+
+const char *physiorate_py_fault_text(int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < recordings::kFaults
+             ? recordings::fault_text(static_cast<recordings::Fault>(i)).c_str()
+             : nullptr;
+}
+
 int physiorate_py_to_samples(int channel, const double *values, size_t n,
                              double divisor, uint64_t *samples) {
-  const unsigned fs = physiorate_py_samples_per_second(channel);
-  if (fs == 0) {
+  if (physiorate_py_samples_per_second(channel) == 0) {
     return PHYSIORATE_PY_BAD_CHANNEL;
   }
+  const auto c = static_cast<common::Channel>(channel);
   const std::span<const double> in(values, n);
   const std::span<uint64_t> out(samples, n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double seconds = in[i] / divisor;
-    out[i] = static_cast<uint64_t>(std::llround(seconds * fs));
+    out[i] = recordings::to_sample(in[i] / divisor, c);
   }
   return 0;
 }

@@ -2,8 +2,8 @@
 """Checks of the arrays and numbers a caller hands over, before anything
 reaches the native library.  Each fault is a TypeError (wrong type or
 dtype) or ValueError (a wrong value), naming the argument and, for an
-array, the index of the first faulty element, with the words the replay
-host uses for the same fault in a file.
+array, the index of the first faulty element, with the words the readers
+use for the same fault in a file (handed up by the native helper).
 
 An array's length is checked first, by itself, and its values a block at
 a time, so that no check makes anything of the array's size: a view far
@@ -18,9 +18,12 @@ import numbers
 
 import numpy as np
 
-from .channels import LONGEST_SECONDS, Channel
+from . import _native
+from .channels import LONGEST_INTERVAL, LONGEST_SECONDS, Channel
 
 _SHOWN = 40  # characters of a faulty value quoted in a message
+_SAY = _native.faults  # the readers' words, by fault
+_DAYS = _native.longest_text
 
 
 def _shown(value) -> str:
@@ -117,8 +120,7 @@ def positive_number(value, name: str) -> float:
     number = float(value)
     if not number > 0 or not math.isfinite(number):
         raise ValueError(
-            f"{name}: sample rate must be a positive number, not "
-            f"{_shown(value)}")
+            f"{name}: {_SAY['NotASampleRate']} {_shown(value)}")
     return number
 
 
@@ -133,20 +135,20 @@ def seconds_after(value, name: str = "stale_after") -> float:
 
 def status_words(value, name: str, channel: Channel) -> np.ndarray:
     array = one_dimensional(value, name)
-    not_empty(array, name, "no status words")
+    not_empty(array, name, _SAY["NoStatusWords"])
     if array.size > channel.longest_samples:
         raise _fail(name, channel.longest_samples,
-                    "more status words than 7 days of samples",
+                    _SAY["TooManyStatusWords"],
                     array[channel.longest_samples])
-    return whole_numbers(array, name, 0, 0xFFFF, "not a 16-bit status word",
-                         np.uint16)
+    return whole_numbers(array, name, 0, np.iinfo(np.uint16).max,
+                         _SAY["NotAStatusWord"], np.uint16)
 
 
 def _marks_at_most(array: np.ndarray, name: str, channel: Channel) -> None:
     """Marks past one a sample of the longest stream cannot all be marks of
     their own: refused by their number before any is looked at."""
     at_most(array, name, channel.longest_samples + 1, "trigger marks",
-            f"one a sample of {channel.name} in 7 days")
+            f"one a sample of {channel.name} in {_DAYS}")
 
 
 def _rising_faults(block: np.ndarray, before, what: str, unreadable,
@@ -163,9 +165,9 @@ def _rising_faults(block: np.ndarray, before, what: str, unreadable,
         same = ~first & (block == previous)
         falling = ~first & (block < previous)
     return [(unreadable, what),
-            (same, "trigger time equal to the one above it"),
-            (falling, "trigger time before the one above it"),
-            (beyond, "trigger time beyond 7 days")]
+            (same, _SAY["TimeEqualToTheOneAbove"]),
+            (falling, _SAY["TimeBeforeTheOneAbove"]),
+            (beyond, _SAY["TimeBeyondLongest"])]
 
 
 def _unreadable_time(block: np.ndarray, fs: float | None) -> np.ndarray:
@@ -185,10 +187,10 @@ def trigger_seconds(value, name: str, fs: float | None,
     """Trigger times, strictly rising: seconds (as float64), or sample
     indices at `fs` (as they are)."""
     array = one_dimensional(value, name)
-    not_empty(array, name, "no trigger marks")
+    not_empty(array, name, _SAY["NoTriggerMarks"])
     _marks_at_most(array, name, channel)
     times = array.astype(np.float64, copy=False) if fs is None else array
-    what = "not a time in seconds" if fs is None else "not a sample index"
+    what = _SAY["NotATimeInSeconds" if fs is None else "NotASampleIndex"]
     before = None
     for start, block in _blocks(times):
         with np.errstate(invalid="ignore"):
@@ -227,10 +229,10 @@ def _first_falling(array: np.ndarray) -> int | None:
 
 def marks(value, name: str, channel: Channel) -> np.ndarray:
     array = one_dimensional(value, name)
-    not_empty(array, name, "no trigger marks")
+    not_empty(array, name, _SAY["NoTriggerMarks"])
     _marks_at_most(array, name, channel)
     placed = whole_numbers(array, name, 0, channel.longest_samples,
-                           "not a sample of the channel within 7 days",
+                           f"not a sample of the channel within {_DAYS}",
                            np.uint64)
     index = _first_falling(placed)
     if index is not None:
@@ -241,18 +243,18 @@ def marks(value, name: str, channel: Channel) -> np.ndarray:
 
 def intervals(value, name: str, channel: Channel) -> np.ndarray:
     array = one_dimensional(value, name)
-    not_empty(array, name, "no intervals")
+    not_empty(array, name, _SAY["NoIntervals"])
     # Each interval is a sample at least.
     at_most(array, name, channel.longest_samples, "intervals",
-            f"the samples of {channel.name} in 7 days")
-    gaps = whole_numbers(array, name, 1, 0xFFFF,
-                         "not an interval of 1 to 65535 samples", np.uint16)
+            f"the samples of {channel.name} in {_DAYS}")
+    gaps = whole_numbers(array, name, 1, LONGEST_INTERVAL,
+                         _SAY["NotAnInterval"], np.uint16)
     reached = 0
     for start, block in _blocks(gaps):
         reach = np.cumsum(block, dtype=np.uint64) + np.uint64(reached)
         hit = _first(reach > channel.longest_samples)
         if hit is not None:
-            raise _fail(name, start + hit[0], "intervals reach beyond 7 days",
+            raise _fail(name, start + hit[0], _SAY["IntervalsBeyondLongest"],
                         block[hit[0]])
         reached = int(reach[-1])
     return gaps
@@ -260,12 +262,12 @@ def intervals(value, name: str, channel: Channel) -> np.ndarray:
 
 def beats(value, name: str, fs: float, channel: Channel) -> np.ndarray:
     """Beat samples of a record at `fs`: whole numbers from 0, never
-    falling, within 7 days; `name` names the record."""
+    falling, within the longest stream; `name` names the record."""
     array = one_dimensional(value, "samples")
-    not_empty(array, name, "no trigger marks")
+    not_empty(array, name, _SAY["NoTriggerMarks"])
     _marks_at_most(array, name, channel)
     samples = whole_numbers(array, "samples", 0, np.iinfo(np.int64).max,
-                            "not a sample index", np.int64)
+                            _SAY["NotASampleIndex"], np.int64)
     before = None
     for start, block in _blocks(samples):
         hit = _first(_falling(block, before), block / fs > LONGEST_SECONDS)
@@ -273,6 +275,6 @@ def beats(value, name: str, fs: float, channel: Channel) -> np.ndarray:
             index, which = hit
             raise _fail("samples", start + index,
                         ("beat before the one above it",
-                         "trigger time beyond 7 days")[which], block[index])
+                         _SAY["TimeBeyondLongest"])[which], block[index])
         before = block[-1]
     return samples

@@ -15,6 +15,7 @@
 
 #include "common/errors.h"
 #include "common/printable.h"
+#include "recordings/faults.h"
 #include "recordings/input_file.h"
 #include "recordings/line_reader.h"
 #include "recordings/mit_annotations.h"
@@ -33,8 +34,6 @@ namespace {
 
 // An annotation file of a week at 300 beats a minute takes about 6 MB.
 constexpr std::size_t kLargestAnnotationFile = std::size_t{16} << 20U;
-
-std::string beyond_longest() { return std::string("beyond ") + kLongestText; }
 
 template <typename Number>
 bool parse_whole(std::string_view text, Number &value, int base = 10) {
@@ -89,13 +88,6 @@ uint64_t samples_in_longest(Channel channel) {
   return kLongestSeconds * info(channel).samples_per_second;
 }
 
-// Seconds to the channel's sample index, to the nearest sample; `seconds`
-// lies within [0, kLongestSeconds].
-uint64_t to_sample(double seconds, Channel channel) {
-  return static_cast<uint64_t>(
-      std::llround(seconds * info(channel).samples_per_second));
-}
-
 // Where a stream's trigger marks come from: sample indices at the channel's
 // rate, never falling (equal ones are merged by MarkStream).
 class MarkReader {
@@ -114,12 +106,12 @@ public:
 class MarkStream : public SampleSource {
 public:
   MarkStream(std::unique_ptr<MarkReader> marks, Channel channel,
-             const std::string &name, const char *none)
+             const std::string &name, Fault none)
       : marks_(std::move(marks)),
         tail_(kTailSeconds * info(channel).samples_per_second) {
     next_ = marks_->next();
     if (!next_) {
-      throw InputError(shown_path(name) + ": " + none);
+      throw InputError(shown_path(name) + ": " + fault_text(none));
     }
   }
 
@@ -192,7 +184,8 @@ public:
       : TextInput(std::move(in), name), limit_(samples_in_longest(channel)) {
     first_ = next();
     if (!first_) {
-      throw InputError(shown_path(name) + ": no status words");
+      throw InputError(shown_path(name) + ": " +
+                       fault_text(Fault::NoStatusWords));
     }
   }
 
@@ -219,8 +212,7 @@ private:
       return std::nullopt;
     }
     if (++count_ > limit_) {
-      lines().fail("more status words than " + std::string(kLongestText) +
-                   " of samples");
+      lines().fail(fault_text(Fault::TooManyStatusWords));
     }
     return word(text);
   }
@@ -228,7 +220,7 @@ private:
   uint16_t word(std::string_view text) {
     uint16_t value = 0;
     if (!parse_status_word(text, value)) {
-      lines().fail("not a 16-bit status word");
+      lines().fail(fault_text(Fault::NotAStatusWord));
     }
     return value;
   }
@@ -251,7 +243,7 @@ public:
     }
     const double seconds = fs_ ? from_index(text) : from_seconds(text);
     if (seconds > static_cast<double>(kLongestSeconds)) {
-      lines().fail("trigger time " + beyond_longest());
+      lines().fail(fault_text(Fault::TimeBeyondLongest));
     }
     return to_sample(seconds, channel_);
   }
@@ -260,7 +252,7 @@ private:
   double from_index(std::string_view text) {
     uint64_t index = 0;
     if (!parse_whole(text, index)) {
-      lines().fail("not a sample index");
+      lines().fail(fault_text(Fault::NotASampleIndex));
     }
     check_rising(index, last_index_);
     return static_cast<double>(index) / *fs_;
@@ -270,7 +262,7 @@ private:
     double seconds = 0;
     if (!parse_whole(text, seconds) || !(seconds >= 0) ||
         !std::isfinite(seconds)) {
-      lines().fail("not a time in seconds");
+      lines().fail(fault_text(Fault::NotATimeInSeconds));
     }
     check_rising(seconds, last_seconds_);
     return seconds;
@@ -280,10 +272,10 @@ private:
   template <typename Time>
   void check_rising(Time time, std::optional<Time> &last) {
     if (last && time == *last) {
-      lines().fail("trigger time equal to the one above it");
+      lines().fail(fault_text(Fault::TimeEqualToTheOneAbove));
     }
     if (last && time < *last) {
-      lines().fail("trigger time before the one above it");
+      lines().fail(fault_text(Fault::TimeBeforeTheOneAbove));
     }
     last = time;
   }
@@ -315,7 +307,7 @@ public:
     }
     at_ += *gap;
     if (at_ > limit_) {
-      lines().fail("intervals reach " + beyond_longest());
+      lines().fail(fault_text(Fault::IntervalsBeyondLongest));
     }
     return at_;
   }
@@ -328,7 +320,7 @@ private:
     }
     unsigned value = 0;
     if (!parse_whole(text, value) || value == 0 || value > kLongestInterval) {
-      lines().fail("not an interval of 1 to 65535 samples");
+      lines().fail(fault_text(Fault::NotAnInterval));
     }
     return static_cast<uint16_t>(value);
   }
@@ -371,6 +363,11 @@ Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
 
 } // namespace
 
+uint64_t to_sample(double seconds, Channel channel) {
+  return static_cast<uint64_t>(
+      std::llround(seconds * info(channel).samples_per_second));
+}
+
 int64_t latest_sample(double fs) {
   const double latest = std::floor(static_cast<double>(kLongestSeconds) * fs);
   constexpr double kCeiling = 1e18; // far beyond any real record
@@ -380,7 +377,7 @@ int64_t latest_sample(double fs) {
 double parse_frequency(const std::string &text, const std::string &what) {
   double fs = 0;
   if (!parse_whole(text, fs) || !(fs > 0) || !std::isfinite(fs)) {
-    throw InputError(what + ": sample rate must be a positive number, not " +
+    throw InputError(what + ": " + fault_text(Fault::NotASampleRate) + " " +
                      common::quoted(text));
   }
   return fs;
@@ -397,7 +394,7 @@ trigger_times_from(std::unique_ptr<std::istream> in, const std::string &name,
                    Channel channel, std::optional<double> fs) {
   return std::make_unique<MarkStream>(
       std::make_unique<TriggerTimeReader>(std::move(in), name, channel, fs),
-      channel, name, "no trigger marks");
+      channel, name, Fault::NoTriggerMarks);
 }
 
 std::unique_ptr<SampleSource> intervals_from(std::unique_ptr<std::istream> in,
@@ -405,7 +402,7 @@ std::unique_ptr<SampleSource> intervals_from(std::unique_ptr<std::istream> in,
                                              Channel channel) {
   return std::make_unique<MarkStream>(
       std::make_unique<IntervalReader>(std::move(in), name, channel), channel,
-      name, "no intervals");
+      name, Fault::NoIntervals);
 }
 
 namespace {
@@ -433,7 +430,7 @@ wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
   std::vector<int64_t> times = beats_of(bytes, name, fs);
   return std::make_unique<MarkStream>(
       std::make_unique<BeatTimes>(std::move(times), fs, channel), channel, name,
-      "no trigger marks");
+      Fault::NoTriggerMarks);
 }
 
 Stream read_status_words(const std::string &path, Channel channel) {

@@ -83,6 +83,11 @@ std::optional<std::string> wfdb_header_beside(const std::string &path);
 // The sampling frequency on the first line of a WFDB header file.
 double read_wfdb_frequency(const std::string &header_path);
 
+// A time in seconds placed on the channel's samples, as every reader
+// places a trigger time: the nearest sample.  `seconds` lies within
+// [0, kLongestSeconds].
+uint64_t to_sample(double seconds, common::Channel channel);
+
 // The last sample of the longest stream at `fs` (a positive, finite
 // rate), in whole samples: the bound on a record's annotations.
 int64_t latest_sample(double fs);
