@@ -135,8 +135,9 @@ def display_table(streams: dict, *, stale_after: float = DEFAULT_STALE_AFTER):
         stale_after: as for display_series.
 
     Returns:
-        pandas DataFrame with nullable ``Int32`` rates and ``boolean``
-        stale flags.
+        pandas DataFrame whose cells are the CSV's: nullable ``Int32``
+        rates and ``Int8`` stale flags (1 stale, 0 not), so that
+        ``to_csv(index=False)`` writes physiorate-replay's CSV.
     """
     pandas = _pandas()
     if not isinstance(streams, dict) or not streams:
@@ -150,8 +151,7 @@ def display_table(streams: dict, *, stale_after: float = DEFAULT_STALE_AFTER):
                                          stale_after=stale_after)
     count = max(s.size for s in series.values())
     table = {"time_s": np.arange(1, count + 1, dtype=np.uint64)}
-    for part, dtype, kind in (("rate", np.int32, pandas.arrays.IntegerArray),
-                              ("stale", bool, pandas.arrays.BooleanArray)):
+    for part, dtype in (("rate", np.int32), ("stale", np.int8)):
         for channel in CHANNELS:
             values = np.zeros(count, dtype=dtype)
             missing = np.ones(count, dtype=bool)  # <NA> where not shown
@@ -160,6 +160,6 @@ def display_table(streams: dict, *, stale_after: float = DEFAULT_STALE_AFTER):
                 values[: shown.size] = shown
                 missing[: shown.size] = False
             name = channel.name.lower()
-            table[name if part == "rate" else name + "_stale"] = kind(
-                values, missing)
+            table[name if part == "rate" else name + "_stale"] = (
+                pandas.arrays.IntegerArray(values, missing))
     return pandas.DataFrame(table)

@@ -128,9 +128,16 @@ std::string counted(uint64_t n, const std::string &noun) {
 std::string calls_text(const Calls &calls) {
   std::vector<std::string> parts;
   if (const uint64_t n = calls.status_words + calls.front_end_resets; n != 0) {
+    // A reset is one by argument or a status word with RESET_BIT.
+    const uint64_t resets = calls.front_end_resets + calls.reset_words;
     parts.push_back(counted(n, "front-end call") + " (" +
                     counted(calls.status_words, "status word") + ", " +
-                    counted(calls.front_end_resets, "reset") + ")");
+                    counted(resets, "reset") +
+                    (calls.reset_words != 0
+                         ? ", " + std::to_string(calls.reset_words) +
+                               " of them by RESET_BIT"
+                         : std::string()) +
+                    ")");
   }
   if (const uint64_t n = calls.intervals + calls.estimator_resets; n != 0) {
     parts.push_back(counted(n, "estimator call") + " (" +

@@ -231,6 +231,9 @@ private:
     l.count_from = static_cast<int64_t>(index);
     l.display.event_at(index);
     if ((status & kResetBit) != 0) {
+      if (l.record->route == Route::FrontEnd) {
+        ++out_.calls.reset_words;
+      }
       l.record->resets.push_back(at);
       log(l, index, std::nullopt, verdict_name(Verdict::reset));
       return;
