@@ -24,7 +24,7 @@ using common::kLongestInterval;
 using common::kResetBit;
 using common::kTriggerBit;
 using common::LibraryMismatch;
-using common::verdict_name;
+using verdicts::verdict_name;
 using recordings::Route;
 using recordings::SampleSource;
 

@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "boundary/channel_types.h"
-#include "common/verdicts.h"
+#include "verdicts/names.h"
 #include "estimators/verdict.h"
 #include "frontend/rate_estimator.h"
 #include "replay/session.h"
