@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../text_count.h"
+#include "text_count.h"
 
 namespace chart {
 namespace {

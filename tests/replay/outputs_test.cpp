@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../text_count.h"
+#include "text_count.h"
 #include "files.h"
 #include "replay/replay.h"
 
