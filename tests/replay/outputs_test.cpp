@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "text_count.h"
 #include "files.h"
 #include "replay/replay.h"
+#include "text_count.h"
 
 namespace replay {
 

@@ -24,9 +24,9 @@ using common::kLongestInterval;
 using common::kResetBit;
 using common::kTriggerBit;
 using common::LibraryMismatch;
-using verdicts::verdict_name;
 using recordings::Route;
 using recordings::SampleSource;
+using verdicts::verdict_name;
 
 namespace {
 
