@@ -16,8 +16,9 @@
 
 #include "files.h"
 
-namespace replay {
+namespace recordings {
 
+using common::Channel;
 using common::InputError;
 using common::kTriggerBit;
 using recordings::parse_frequency;
@@ -520,4 +521,4 @@ TEST_F(Physionet, TiltTableBeatsAndPulses) {
 }
 
 } // namespace
-} // namespace replay
+} // namespace recordings
