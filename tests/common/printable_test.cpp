@@ -3,6 +3,7 @@
 // terminal acts on gets through, a long text is cut, and a name in
 // markdown renders as the messages show it.
 #include "common/printable.h"
+#include "common/shell_words.h"
 
 #include <gtest/gtest.h>
 
@@ -100,3 +101,9 @@ TEST(ShownPath, EscapedAndCutAtItsLength) {
 
 } // namespace
 } // namespace common
+
+TEST(ShellCommand, QuotesWhatAShellWouldRead) {
+  EXPECT_EQ(common::shell_command(
+                {"tool", "--csv", "out/x.csv", "", "a b", "$(rm)", "it's"}),
+            "tool --csv out/x.csv '' 'a b' '$(rm)' 'it'\\''s'");
+}

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "chart/chart.h"
 #include "common/errors.h"
 #include "common/options.h"
 #include "common/printable.h"
+#include "common/shell_words.h"
 #include "recordings/readers.h"
 
 namespace disclose {
@@ -111,7 +111,7 @@ Command parse_command_line(const std::vector<std::string> &args) {
   // The output directory is left out, so that the report does not depend
   // on where it was written.
   shown.emplace_back("OUTDIR");
-  command.settings.command_line = chart::shell_command(shown);
+  command.settings.command_line = common::shell_command(shown);
   return command;
 }
 

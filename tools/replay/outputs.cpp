@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/printable.h"
+#include "common/shell_words.h"
 #include "physiorate.h"
 #include "replay/options.h"
 
@@ -312,7 +313,7 @@ ChartInfo chart_info(const std::vector<std::string> &args) {
   std::vector<std::string> words = {kProgram};
   words.insert(words.end(), args.begin(), args.end());
   return {std::string(kProgram) + " " + PHYSIORATE_VERSION_STRING,
-          chart::shell_command(words)};
+          common::shell_command(words)};
 }
 
 } // namespace replay
