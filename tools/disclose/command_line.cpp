@@ -19,13 +19,6 @@ namespace {
 // The column at which --help's descriptions begin.
 constexpr std::size_t kHelpColumn = 21;
 
-constexpr std::array kOptions = {
-    common::Option{"--seed", true},
-    common::Option{"--commit", true},
-    common::Option{"--wfdb", true},
-    common::Option{"--wfdb-pulse", true},
-};
-
 // A commit is named by a hash or a tag: letters, digits and ._/+-, so
 // that it goes into the report's markdown and the figures as it stands.
 std::string parse_commit(const std::string &text) {
@@ -41,6 +34,54 @@ std::string parse_commit(const std::string &text) {
                      common::quoted(text));
   }
   return text;
+}
+
+// The command line as it is read, and as the report shows it.
+struct Parse {
+  Command command;
+  std::vector<std::string> shown = {kProgram};
+};
+
+void set_seed(Parse &p, std::string_view option, const std::string &value) {
+  p.command.settings.seed = common::parse_seed(option, value);
+  p.shown.insert(p.shown.end(), {std::string(option), value});
+}
+
+void set_commit(Parse &p, std::string_view option, const std::string &value) {
+  p.command.settings.commit = parse_commit(value);
+  p.shown.insert(p.shown.end(), {std::string(option), value});
+}
+
+template <Channel channel>
+void add_recording(Parse &p, std::string_view option,
+                   const std::string &value) {
+  const std::string name(option);
+  if (value.empty()) {
+    throw UsageError(name + ": needs a file name");
+  }
+  if (value == recordings::kStandardInput) {
+    throw UsageError(name + " -: a recording is read from a file with its "
+                            ".hea beside it, not from standard input");
+  }
+  p.command.settings.recordings.push_back({value, channel});
+  p.shown.insert(p.shown.end(), {name, common::shown_path(value)});
+}
+
+constexpr std::array kRules = {
+    common::OptionRule<Parse>{{"--seed", true}, set_seed},
+    common::OptionRule<Parse>{{"--commit", true}, set_commit},
+    common::OptionRule<Parse>{{"--wfdb", true}, add_recording<Channel::HR>},
+    common::OptionRule<Parse>{{"--wfdb-pulse", true},
+                              add_recording<Channel::PR>},
+};
+
+constexpr std::array kOptions = common::options_of(kRules);
+
+void set_output_directory(Parse &p, const std::string &operand) {
+  if (!p.command.output_directory.empty()) {
+    throw UsageError("one OUTDIR only, not also " + common::quoted(operand));
+  }
+  p.command.output_directory = operand;
 }
 
 } // namespace
@@ -67,52 +108,29 @@ std::string usage() {
 }
 
 Command parse_command_line(const std::vector<std::string> &args) {
-  Command command;
+  Parse p;
   const common::Arguments read = common::read_arguments(args, kOptions);
   if (read.request == common::Arguments::Request::help) {
-    command.kind = Command::Kind::help;
-    return command;
+    p.command.kind = Command::Kind::help;
+    return p.command;
   }
   if (read.request == common::Arguments::Request::version) {
-    command.kind = Command::Kind::version;
-    return command;
+    p.command.kind = Command::Kind::version;
+    return p.command;
   }
-  std::vector<std::string> shown = {kProgram};
   for (const common::Argument &argument : read.items) {
-    const std::string option(argument.option);
-    if (option == "--seed") {
-      command.settings.seed = common::parse_seed(option, argument.value);
-      shown.insert(shown.end(), {option, argument.value});
-    } else if (option == "--commit") {
-      command.settings.commit = parse_commit(argument.value);
-      shown.insert(shown.end(), {option, argument.value});
-    } else if (option == "--wfdb" || option == "--wfdb-pulse") {
-      if (argument.value.empty()) {
-        throw UsageError(option + ": needs a file name");
-      }
-      if (argument.value == recordings::kStandardInput) {
-        throw UsageError(option + " -: a recording is read from a file with "
-                                  "its .hea beside it, not from standard "
-                                  "input");
-      }
-      const Channel channel = option == "--wfdb" ? Channel::HR : Channel::PR;
-      command.settings.recordings.push_back({argument.value, channel});
-      shown.insert(shown.end(), {option, common::shown_path(argument.value)});
-    } else if (!command.output_directory.empty()) {
-      throw UsageError("one OUTDIR only, not also " +
-                       common::quoted(argument.value));
-    } else {
-      command.output_directory = argument.value;
+    if (!common::apply_rule(kRules, p, argument)) {
+      set_output_directory(p, argument.value);
     }
   }
-  if (command.output_directory.empty()) {
+  if (p.command.output_directory.empty()) {
     throw UsageError("no OUTDIR given");
   }
   // The output directory is left out, so that the report does not depend
   // on where it was written.
-  shown.emplace_back("OUTDIR");
-  command.settings.command_line = common::shell_command(shown);
-  return command;
+  p.shown.emplace_back("OUTDIR");
+  p.command.settings.command_line = common::shell_command(p.shown);
+  return p.command;
 }
 
 } // namespace disclose

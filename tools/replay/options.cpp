@@ -162,11 +162,7 @@ void set_output(Parse &p, std::string_view option, const std::string &value) {
   p.options.*path = value;
 }
 
-struct OptionRule {
-  Option option;
-  void (*apply)(Parse &, std::string_view option,
-                const std::string &value) = nullptr;
-};
+using OptionRule = common::OptionRule<Parse>;
 
 constexpr std::array kRules = {
     OptionRule{{"--seed", true}, set_seed},
@@ -182,23 +178,11 @@ constexpr std::array kRules = {
     OptionRule{{"--fs", true}, set_fs},
 };
 
-constexpr std::array<Option, kRules.size()> kOptions = [] {
-  std::array<Option, kRules.size()> options{};
-  for (std::size_t k = 0; k < kRules.size(); ++k) {
-    options.at(k) = kRules.at(k).option;
-  }
-  return options;
-}();
+constexpr std::array kOptions = common::options_of(kRules);
 
 void apply(Parse &p, const Argument &argument) {
-  if (argument.option.empty()) {
+  if (!common::apply_rule(kRules, p, argument)) {
     throw UsageError("unknown argument " + common::quoted(argument.value));
-  }
-  for (const OptionRule &rule : kRules) {
-    if (rule.option.name == argument.option) {
-      rule.apply(p, argument.option, argument.value);
-      return;
-    }
   }
 }
 
