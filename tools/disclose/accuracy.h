@@ -15,7 +15,7 @@
 #include <limits>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 

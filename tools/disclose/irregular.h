@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 

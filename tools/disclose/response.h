@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 

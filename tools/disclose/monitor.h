@@ -15,8 +15,8 @@
 // What it does not do: it never calls the estimators directly and never
 // looks inside the library; everything it knows comes back from the
 // exported front ends.
-#ifndef PHYSIORATE_DISCLOSE_HOST_H
-#define PHYSIORATE_DISCLOSE_HOST_H
+#ifndef PHYSIORATE_DISCLOSE_MONITOR_H
+#define PHYSIORATE_DISCLOSE_MONITOR_H
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The host as a monitor drives the library (host.h): marks on samples,
+// The host as a monitor drives the library (monitor.h): marks on samples,
 // one call per sample, the display once a second.
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 #include "host/channel_host.h"
 #include "host/display.h"

@@ -7,14 +7,14 @@
 //
 // What it does not do: it opens and decodes no file itself; the
 // recordings module does, and its errors pass through unchanged.
-#ifndef PHYSIORATE_DISCLOSE_RECORDINGS_H
-#define PHYSIORATE_DISCLOSE_RECORDINGS_H
+#ifndef PHYSIORATE_DISCLOSE_REAL_RECORDS_H
+#define PHYSIORATE_DISCLOSE_REAL_RECORDS_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 

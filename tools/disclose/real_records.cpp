@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Real recordings (recordings.h): the reference rate and the comparison.
-#include "disclose/recordings.h"
+// Real recordings (real_records.h): the reference rate and the comparison.
+#include "disclose/real_records.h"
 
 #include <algorithm>
 #include <cmath>
