@@ -39,7 +39,7 @@ Settled settled_display(Channel channel, const Beats &beats, int rate,
                         Micros first) {
   const int from = whole_seconds(settle_time(rate, first)) + 1;
   const int to = whole_seconds(end_time(rate, first));
-  const Trace trace = run(channel, beats, to);
+  const Trace trace = drive_beats(channel, beats, to);
   const auto begin = trace.display.begin() + from;
   const auto end = trace.display.begin() + to + 1;
   return {*std::min_element(begin, end), *std::max_element(begin, end)};

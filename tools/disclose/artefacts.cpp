@@ -135,7 +135,7 @@ std::vector<ArtefactRow> artefacts(Channel channel, uint64_t seed) {
   for (const ArtefactCase &c : artefact_cases()) {
     Rng case_rng(case_seed++);
     const Beats marks = disturbed(clean, c, case_rng);
-    rows.push_back(judge(c, run(channel, marks, kArtefactRunSeconds)));
+    rows.push_back(judge(c, drive_beats(channel, marks, kArtefactRunSeconds)));
     const auto difference =
         static_cast<int64_t>(marks.size()) - static_cast<int64_t>(clean.size());
     rows.back().marks_changed = difference < 0 ? -difference : difference;

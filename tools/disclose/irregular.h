@@ -34,15 +34,15 @@ constexpr int kShownAt = 20;    // seconds after the start
 constexpr int kWatchedFor = 40; // seconds after that
 constexpr Micros kMarkShift = 20000;
 
-struct Range {
+struct RateSpan {
   int lowest;
   int highest;
 };
 
 // What the display shows for one run of a pattern.
 struct Watched {
-  int shown = 0;     // at kShownAt
-  Range following{}; // over the next kWatchedFor seconds
+  int shown = 0;        // at kShownAt
+  RateSpan following{}; // over the next kWatchedFor seconds
 };
 
 struct IrregularRow {

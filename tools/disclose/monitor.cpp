@@ -47,7 +47,7 @@ Trace drive(Channel channel, const std::vector<uint16_t> &words) {
   return trace;
 }
 
-Trace run(Channel channel, const Beats &beats, int seconds) {
+Trace drive_beats(Channel channel, const Beats &beats, int seconds) {
   return drive(
       channel,
       status_words(beats, common::info(channel).samples_per_second, seconds));

@@ -56,8 +56,9 @@ std::vector<uint16_t> status_words(const Beats &beats, unsigned fs,
 // Resets the channel, then drives it with `words`, one call per sample.
 Trace drive(Channel channel, const std::vector<uint16_t> &words);
 
+// Beats at their marks on the channel's samples for `seconds` seconds:
 // status_words and drive in one.
-Trace run(Channel channel, const Beats &beats, int seconds);
+Trace drive_beats(Channel channel, const Beats &beats, int seconds);
 
 } // namespace disclose
 

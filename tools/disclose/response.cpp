@@ -88,7 +88,7 @@ StepResponse step_response(Channel channel, int from, int to) {
     const int seconds =
         static_cast<int>((change + settle(channel)) / kMicrosPerSecond);
     const Trace trace =
-        run(channel, step_rhythm(channel, from, to, change), seconds);
+        drive_beats(channel, step_rhythm(channel, from, to, change), seconds);
     if (phase == 0) {
       result.example = trace;
     }
