@@ -33,8 +33,6 @@ void add_bursts(Beats &out) {
   }
 }
 
-} // namespace
-
 const std::vector<ArtefactCase> &artefact_cases() {
   static const std::vector<ArtefactCase> cases = {
       {Artefact::none, 0},      {Artefact::spurious, 1},
@@ -44,6 +42,8 @@ const std::vector<ArtefactCase> &artefact_cases() {
       {Artefact::tall_t, 0},    {Artefact::burst, 0}};
   return cases;
 }
+
+} // namespace
 
 std::string artefact_text(const ArtefactCase &c) {
   switch (c.kind) {
@@ -65,6 +65,9 @@ std::string artefact_text(const ArtefactCase &c) {
   return "";
 }
 
+namespace {
+
+// The clean rhythm of the artefact runs.
 Beats natural_rhythm(Rng &rng) {
   const Micros mean = interval_of(kArtefactRate);
   const Micros spread = mean * kVariationPercent / 100;
@@ -75,6 +78,8 @@ Beats natural_rhythm(Rng &rng) {
   }
   return beats;
 }
+
+} // namespace
 
 Beats disturbed(const Beats &clean, const ArtefactCase &artefact, Rng &rng) {
   Beats out;

@@ -48,6 +48,8 @@ double mean_rate(const Pattern &pattern) {
          static_cast<double>(span);
 }
 
+namespace {
+
 Beats pattern_rhythm(const Pattern &pattern) {
   return repeating(pattern.intervals, kFirstBeat,
                    (kShownAt + kWatchedFor + 1) * kMicrosPerSecond);
@@ -63,6 +65,8 @@ Watched watch(const Trace &trace) {
   }
   return w;
 }
+
+} // namespace
 
 std::vector<IrregularRow> irregular(Channel channel,
                                     const std::vector<uint64_t> &seeds) {

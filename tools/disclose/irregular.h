@@ -52,10 +52,6 @@ struct IrregularRow {
   Trace example;                // unshifted
 };
 
-Watched watch(const Trace &trace);
-
-Beats pattern_rhythm(const Pattern &pattern);
-
 // Run r draws the shifts of every pattern in turn, from seeds[r].
 std::vector<IrregularRow> irregular(Channel channel,
                                     const std::vector<uint64_t> &seeds);

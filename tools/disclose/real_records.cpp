@@ -12,6 +12,9 @@
 
 namespace disclose {
 
+namespace {
+
+// The reference rate at sample `at` from the marks before it, or 0.
 double reference_rate(const std::vector<int64_t> &marks, int64_t at,
                       unsigned fs) {
   const int64_t from = at - int64_t{kReferenceSeconds} * fs;
@@ -24,8 +27,6 @@ double reference_rate(const std::vector<int64_t> &marks, int64_t at,
   const auto span = static_cast<double>(*(last - 1) - *first);
   return 60.0 * fs * intervals / span;
 }
-
-namespace {
 
 // The whole stream in memory: a recording of a day at 500 samples per
 // second is 86 MB of status words, and the comparison needs every mark.

@@ -36,10 +36,6 @@ struct RecordingRow {
   std::vector<int32_t> display;  // per second
 };
 
-// The reference rate at sample `at` from the marks before it, or 0.
-double reference_rate(const std::vector<int64_t> &marks, int64_t at,
-                      unsigned fs);
-
 RecordingRow compare_recording(const Recording &recording);
 
 } // namespace disclose

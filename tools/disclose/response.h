@@ -54,16 +54,6 @@ struct StepResponse {
 // a minute on the beat channels, two on the breath channel.
 Micros settle(Channel channel);
 
-// The moment of the change for phase `phase` of kPhases.
-Micros change_time(Channel channel, int phase);
-
-// Beats for the step with its change at `change`.
-Beats step_rhythm(Channel channel, int from, int to, Micros change);
-
-// Time from `change` to the first display meeting the criterion.
-std::optional<Micros> response_time(const Trace &trace, Micros change,
-                                    Criterion criterion, int from, int to);
-
 StepResponse step_response(Channel channel, int from, int to);
 
 } // namespace disclose
