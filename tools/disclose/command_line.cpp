@@ -5,9 +5,9 @@
 #include <array>
 
 #include "common/errors.h"
-#include "common/options.h"
-#include "common/printable.h"
-#include "common/shell_words.h"
+#include "cli/options.h"
+#include "text/printable.h"
+#include "text/shell_words.h"
 #include "recordings/readers.h"
 
 namespace disclose {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "common/printable.h"
+#include "text/printable.h"
 #include "disclose/format.h"
 
 namespace disclose {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "common/options.h"
-#include "common/printable.h"
+#include "cli/options.h"
+#include "text/printable.h"
 #include "disclose/command_line.h"
 #include "io/program.h"
 #include "io/safe_output.h"

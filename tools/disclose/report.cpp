@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "common/printable.h"
+#include "text/printable.h"
 #include "common/seeded.h"
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "common/printable.h"
+#include "text/printable.h"
 
 namespace disclose {
 namespace {

@@ -21,7 +21,7 @@
 #include <optional>
 
 #include "common/errors.h"
-#include "common/printable.h"
+#include "text/printable.h"
 #include "io/descriptor.h"
 #include "io/descriptor_stream.h"
 

@@ -13,7 +13,7 @@
 #include <streambuf>
 
 #include "common/errors.h"
-#include "common/printable.h"
+#include "text/printable.h"
 #include "recordings/readers.h"
 
 namespace recordings {

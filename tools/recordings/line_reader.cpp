@@ -8,7 +8,7 @@
 #include <span>
 
 #include "common/errors.h"
-#include "common/printable.h"
+#include "text/printable.h"
 
 namespace recordings {
 

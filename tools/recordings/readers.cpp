@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "common/printable.h"
+#include "text/printable.h"
 #include "recordings/faults.h"
 #include "recordings/input_file.h"
 #include "recordings/line_reader.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "common/printable.h"
+#include "text/printable.h"
 #include "io/program.h"
 #include "io/safe_output.h"
 #include "replay/options.h"

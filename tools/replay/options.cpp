@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "common/errors.h"
-#include "common/options.h"
-#include "common/printable.h"
+#include "cli/options.h"
+#include "text/printable.h"
 #include "recordings/readers.h"
 #include "replay/simulation.h"
 

@@ -7,8 +7,8 @@
 #include <iomanip>
 #include <sstream>
 
-#include "common/printable.h"
-#include "common/shell_words.h"
+#include "text/printable.h"
+#include "text/shell_words.h"
 #include "physiorate.h"
 #include "replay/options.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A command line as a shell reads it back (shell_words.h).
-#include "common/shell_words.h"
+#include "text/shell_words.h"
 
 #include <algorithm>
 #include <string_view>

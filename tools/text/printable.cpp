@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Escaping of input text for messages.
-#include "common/printable.h"
+#include "text/printable.h"
 
 namespace common {
 namespace {

@@ -2,8 +2,8 @@
 // Quoting input text and names in messages and outputs: nothing a
 // terminal acts on gets through, a long text is cut, and a name in
 // markdown renders as the messages show it.
-#include "common/printable.h"
-#include "common/shell_words.h"
+#include "text/printable.h"
+#include "text/shell_words.h"
 
 #include <gtest/gtest.h>
 

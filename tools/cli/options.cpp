@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Reading of a command line over a table of options, and the parts of
 // every program's --help and --version.
-#include "common/options.h"
+#include "cli/options.h"
 
 #include <charconv>
 #include <memory>
 #include <sstream>
 
 #include "common/errors.h"
-#include "common/printable.h"
+#include "text/printable.h"
 #include "physiorate.h"
 
 namespace common {
