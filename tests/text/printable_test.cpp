@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace common {
+namespace text {
 namespace {
 
 struct Quote {
@@ -100,10 +100,10 @@ TEST(ShownPath, EscapedAndCutAtItsLength) {
 }
 
 } // namespace
-} // namespace common
+} // namespace text
 
 TEST(ShellCommand, QuotesWhatAShellWouldRead) {
-  EXPECT_EQ(common::shell_command(
+  EXPECT_EQ(text::shell_command(
                 {"tool", "--csv", "out/x.csv", "", "a b", "$(rm)", "it's"}),
             "tool --csv out/x.csv '' 'a b' '$(rm)' 'it'\\''s'");
 }

@@ -11,8 +11,8 @@
 // What it does not do: it knows no program's options or operands; each
 // program gives its own table of rules (OptionRule) and says what they
 // mean.
-#ifndef PHYSIORATE_COMMON_OPTIONS_H
-#define PHYSIORATE_COMMON_OPTIONS_H
+#ifndef PHYSIORATE_CLI_OPTIONS_H
+#define PHYSIORATE_CLI_OPTIONS_H
 
 #include <array>
 #include <cstddef>
@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-namespace common {
+namespace cli {
 
 struct Option {
   std::string_view name; // "--seed"
@@ -94,6 +94,6 @@ std::string help_and_version_lines(std::size_t column);
 // with, `done` saying what 0 means for it.
 std::string exit_status_help(std::string_view done, bool mismatch);
 
-} // namespace common
+} // namespace cli
 
 #endif

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "common/errors.h"
 #include "cli/options.h"
+#include "common/errors.h"
+#include "recordings/readers.h"
 #include "text/printable.h"
 #include "text/shell_words.h"
-#include "recordings/readers.h"
 
 namespace disclose {
 
@@ -31,7 +31,7 @@ std::string parse_commit(const std::string &text) {
   if (!plain) {
     throw UsageError("--commit takes a hash or a tag of up to 100 letters, "
                      "digits and ._/+-, not " +
-                     common::quoted(text));
+                     text::quoted(text));
   }
   return text;
 }
@@ -43,7 +43,7 @@ struct Parse {
 };
 
 void set_seed(Parse &p, std::string_view option, const std::string &value) {
-  p.command.settings.seed = common::parse_seed(option, value);
+  p.command.settings.seed = cli::parse_seed(option, value);
   p.shown.insert(p.shown.end(), {std::string(option), value});
 }
 
@@ -64,22 +64,21 @@ void add_recording(Parse &p, std::string_view option,
                             ".hea beside it, not from standard input");
   }
   p.command.settings.recordings.push_back({value, channel});
-  p.shown.insert(p.shown.end(), {name, common::shown_path(value)});
+  p.shown.insert(p.shown.end(), {name, text::shown_path(value)});
 }
 
 constexpr std::array kRules = {
-    common::OptionRule<Parse>{{"--seed", true}, set_seed},
-    common::OptionRule<Parse>{{"--commit", true}, set_commit},
-    common::OptionRule<Parse>{{"--wfdb", true}, add_recording<Channel::HR>},
-    common::OptionRule<Parse>{{"--wfdb-pulse", true},
-                              add_recording<Channel::PR>},
+    cli::OptionRule<Parse>{{"--seed", true}, set_seed},
+    cli::OptionRule<Parse>{{"--commit", true}, set_commit},
+    cli::OptionRule<Parse>{{"--wfdb", true}, add_recording<Channel::HR>},
+    cli::OptionRule<Parse>{{"--wfdb-pulse", true}, add_recording<Channel::PR>},
 };
 
-constexpr std::array kOptions = common::options_of(kRules);
+constexpr std::array kOptions = cli::options_of(kRules);
 
 void set_output_directory(Parse &p, const std::string &operand) {
   if (!p.command.output_directory.empty()) {
-    throw UsageError("one OUTDIR only, not also " + common::quoted(operand));
+    throw UsageError("one OUTDIR only, not also " + text::quoted(operand));
   }
   p.command.output_directory = operand;
 }
@@ -103,23 +102,23 @@ std::string usage() {
          "  --wfdb FILE        a WFDB annotation file whose beats drive HR\n"
          "  --wfdb-pulse FILE  a WFDB annotation file whose pulses drive PR\n"
          "                     (the record's .hea file must lie beside it)\n" +
-         common::help_and_version_lines(kHelpColumn) + "\n" +
-         common::exit_status_help("the report was written", false);
+         cli::help_and_version_lines(kHelpColumn) + "\n" +
+         cli::exit_status_help("the report was written", false);
 }
 
 Command parse_command_line(const std::vector<std::string> &args) {
   Parse p;
-  const common::Arguments read = common::read_arguments(args, kOptions);
-  if (read.request == common::Arguments::Request::help) {
+  const cli::Arguments read = cli::read_arguments(args, kOptions);
+  if (read.request == cli::Arguments::Request::help) {
     p.command.kind = Command::Kind::help;
     return p.command;
   }
-  if (read.request == common::Arguments::Request::version) {
+  if (read.request == cli::Arguments::Request::version) {
     p.command.kind = Command::Kind::version;
     return p.command;
   }
-  for (const common::Argument &argument : read.items) {
-    if (!common::apply_rule(kRules, p, argument)) {
+  for (const cli::Argument &argument : read.items) {
+    if (!cli::apply_rule(kRules, p, argument)) {
       set_output_directory(p, argument.value);
     }
   }
@@ -129,7 +128,7 @@ Command parse_command_line(const std::vector<std::string> &args) {
   // The output directory is left out, so that the report does not depend
   // on where it was written.
   p.shown.emplace_back("OUTDIR");
-  p.command.settings.command_line = common::shell_command(p.shown);
+  p.command.settings.command_line = text::shell_command(p.shown);
   return p.command;
 }
 

@@ -33,7 +33,7 @@ using common::UsageError;
 namespace {
 
 std::string escaped(const std::string &path) {
-  return common::shown_path(path);
+  return text::shown_path(path);
 }
 
 OutputError cannot_write(const std::string &name, int error) {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "text/printable.h"
 #include "recordings/faults.h"
 #include "recordings/input_file.h"
 #include "recordings/line_reader.h"
 #include "recordings/mit_annotations.h"
+#include "text/printable.h"
 
 namespace recordings {
 
@@ -28,7 +28,7 @@ using common::InputError;
 using common::kLongestInterval;
 using common::kResetBit;
 using common::kTriggerBit;
-using common::shown_path;
+using text::shown_path;
 
 namespace {
 
@@ -378,7 +378,7 @@ double parse_frequency(const std::string &text, const std::string &what) {
   double fs = 0;
   if (!parse_whole(text, fs) || !(fs > 0) || !std::isfinite(fs)) {
     throw InputError(what + ": " + fault_text(Fault::NotASampleRate) + " " +
-                     common::quoted(text));
+                     text::quoted(text));
   }
   return fs;
 }

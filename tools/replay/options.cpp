@@ -10,23 +10,23 @@
 #include <sstream>
 #include <string_view>
 
-#include "common/errors.h"
 #include "cli/options.h"
-#include "text/printable.h"
+#include "common/errors.h"
 #include "recordings/readers.h"
 #include "replay/simulation.h"
+#include "text/printable.h"
 
 namespace replay {
 
-using common::Argument;
-using common::Arguments;
+using cli::Argument;
+using cli::Arguments;
+using cli::exit_status_help;
+using cli::help_and_version_lines;
+using cli::Option;
+using cli::parse_seed;
+using cli::read_arguments;
 using common::channel_named;
-using common::exit_status_help;
-using common::help_and_version_lines;
 using common::InputError;
-using common::Option;
-using common::parse_seed;
-using common::read_arguments;
 using common::UsageError;
 using io::OutputTarget;
 using recordings::check_standard_input;
@@ -96,7 +96,7 @@ void set_stale_after(Parse &p, std::string_view /*option*/,
   if (text.empty() || r.ec != std::errc() || r.ptr != end ||
       !std::isfinite(value) || value < 0) {
     throw UsageError("--stale-after: not a number of seconds: " +
-                     common::quoted(text));
+                     text::quoted(text));
   }
   p.options.stale_after = value;
 }
@@ -109,7 +109,7 @@ void set_fs(Parse &p, std::string_view /*option*/, const std::string &text) {
     p.group_fs = parse_frequency(text, "--fs");
   } catch (const InputError &) {
     throw UsageError("--fs: sample rate must be a positive number, not " +
-                     common::quoted(text));
+                     text::quoted(text));
   }
 }
 
@@ -119,7 +119,7 @@ void open_channel(Parse &p, std::string_view /*option*/,
   p.group_name = name;
   p.channel = channel_named(name);
   if (!p.channel) {
-    throw UsageError("--channel: unknown channel " + common::quoted(name) +
+    throw UsageError("--channel: unknown channel " + text::quoted(name) +
                      ": give hr, pr or rr");
   }
   bool &seen = p.named[static_cast<size_t>(*p.channel)];
@@ -162,7 +162,7 @@ void set_output(Parse &p, std::string_view option, const std::string &value) {
   p.options.*path = value;
 }
 
-using OptionRule = common::OptionRule<Parse>;
+using OptionRule = cli::OptionRule<Parse>;
 
 constexpr std::array kRules = {
     OptionRule{{"--seed", true}, set_seed},
@@ -178,11 +178,11 @@ constexpr std::array kRules = {
     OptionRule{{"--fs", true}, set_fs},
 };
 
-constexpr std::array kOptions = common::options_of(kRules);
+constexpr std::array kOptions = cli::options_of(kRules);
 
 void apply(Parse &p, const Argument &argument) {
-  if (!common::apply_rule(kRules, p, argument)) {
-    throw UsageError("unknown argument " + common::quoted(argument.value));
+  if (!cli::apply_rule(kRules, p, argument)) {
+    throw UsageError("unknown argument " + text::quoted(argument.value));
   }
 }
 
@@ -309,6 +309,6 @@ std::string usage() {
   return out.str();
 }
 
-std::string version_line() { return common::version_line(kProgram); }
+std::string version_line() { return cli::version_line(kProgram); }
 
 } // namespace replay

@@ -7,10 +7,10 @@
 #include <iomanip>
 #include <sstream>
 
-#include "text/printable.h"
-#include "text/shell_words.h"
 #include "physiorate.h"
 #include "replay/options.h"
+#include "text/printable.h"
+#include "text/shell_words.h"
 
 namespace replay {
 
@@ -313,7 +313,7 @@ ChartInfo chart_info(const std::vector<std::string> &args) {
   std::vector<std::string> words = {kProgram};
   words.insert(words.end(), args.begin(), args.end());
   return {std::string(kProgram) + " " + PHYSIORATE_VERSION_STRING,
-          common::shell_command(words)};
+          text::shell_command(words)};
 }
 
 } // namespace replay

@@ -2,7 +2,7 @@
 // Escaping of input text for messages.
 #include "text/printable.h"
 
-namespace common {
+namespace text {
 namespace {
 
 constexpr std::size_t kShownPath = 256;
@@ -79,4 +79,4 @@ std::string markdown_code(std::string_view text) {
   return fence + pad + std::string(text) + pad + fence;
 }
 
-} // namespace common
+} // namespace text

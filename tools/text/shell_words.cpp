@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace common {
+namespace text {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::string shell_command(const std::vector<std::string> &words) {
   return out;
 }
 
-} // namespace common
+} // namespace text

@@ -4,18 +4,18 @@
 //
 // What it does not do: it runs nothing and parses nothing; it only writes
 // words so that a shell would take them as they are.
-#ifndef PHYSIORATE_COMMON_SHELL_WORDS_H
-#define PHYSIORATE_COMMON_SHELL_WORDS_H
+#ifndef PHYSIORATE_TEXT_SHELL_WORDS_H
+#define PHYSIORATE_TEXT_SHELL_WORDS_H
 
 #include <string>
 #include <vector>
 
-namespace common {
+namespace text {
 
 // The arguments joined with spaces: each word that holds anything but
 // [A-Za-z0-9_@%+=:,./-], and the empty word, is put in single quotes.
 std::string shell_command(const std::vector<std::string> &words);
 
-} // namespace common
+} // namespace text
 
 #endif
