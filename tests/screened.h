@@ -9,8 +9,8 @@
 #include <ostream>
 #include <vector>
 
-#include "verdicts/names.h"
 #include "estimators/verdict.h"
+#include "verdicts/names.h"
 
 namespace physiorate {
 

@@ -42,8 +42,9 @@ public:
 
   T operator[](std::size_t i) const {
     T value;
-    // The caller's view keeps every element within it; an element may lie
-    // unaligned.
+    // The caller's view keeps every element within it, at strides no span
+    // can hold (negative, zero); an element may lie unaligned.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
     std::memcpy(&value, first_ + static_cast<std::ptrdiff_t>(i) * stride_,
                 sizeof value);
     return value;

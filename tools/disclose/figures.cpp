@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "text/printable.h"
 #include "disclose/format.h"
+#include "text/printable.h"
 
 namespace disclose {
 namespace {

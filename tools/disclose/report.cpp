@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "text/printable.h"
 #include "common/seeded.h"
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
@@ -23,6 +22,7 @@
 #include "disclose/table.h"
 #include "physiorate.h"
 #include "source_digest.h"
+#include "text/printable.h"
 
 namespace disclose {
 namespace {

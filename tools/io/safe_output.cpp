@@ -21,9 +21,9 @@
 #include <optional>
 
 #include "common/errors.h"
-#include "text/printable.h"
 #include "io/descriptor.h"
 #include "io/descriptor_stream.h"
+#include "text/printable.h"
 
 namespace io {
 
@@ -32,9 +32,7 @@ using common::UsageError;
 
 namespace {
 
-std::string escaped(const std::string &path) {
-  return text::shown_path(path);
-}
+std::string escaped(const std::string &path) { return text::shown_path(path); }
 
 OutputError cannot_write(const std::string &name, int error) {
   return OutputError(escaped(name) + ": cannot write: " + std::strerror(error));
