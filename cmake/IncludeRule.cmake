@@ -39,6 +39,8 @@ foreach(folder IN LISTS folders)
   string(REPLACE "|" ";" headers "${PUBLIC_${folder}}")
   set(public_${folder} "")
   foreach(header IN LISTS headers)
+    # A header set names the header's link in the build.
+    file(REAL_PATH ${header} header)
     cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${ROOT}/tools/${folder})
     list(APPEND public_${folder} ${header})
   endforeach()

@@ -9,13 +9,13 @@
 #include <ostream>
 #include <vector>
 
-#include "common/verdicts.h"
 #include "estimators/verdict.h"
+#include "verdicts/names.h"
 
 namespace physiorate {
 
 inline void PrintTo(Verdict verdict, std::ostream *out) {
-  *out << common::verdict_name(verdict);
+  *out << verdicts::verdict_name(verdict);
 }
 
 namespace test {

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""The package's native library, loaded with ctypes, and the locks that
-make the library's process-wide state safe to share between threads.
+"""The package's native library, loaded with ctypes, the host layer's
+facts and words it hands up, and the locks that make the library's
+process-wide state safe to share between threads.
 
 The library keeps one record per channel for the whole process.  So every
 call that streams a channel holds that channel's lock from its reset to its
@@ -15,11 +16,10 @@ tests), or else beside this file, where installing puts them.
 from __future__ import annotations
 
 import ctypes
+import itertools
 import os
 import threading
 from pathlib import Path
-
-from .channels import CHANNELS
 
 HELPER = "libphysiorate_python.so"
 LIBRARY = "libphysiorate.so.1"
@@ -29,6 +29,18 @@ def native_dir() -> Path:
     """The folder that holds the two native libraries."""
     given = os.environ.get("PHYSIORATE_NATIVE_DIR")
     return Path(given) if given else Path(__file__).resolve().parent
+
+
+class Facts(ctypes.Structure):
+    """The host layer's facts (physiorate_py_facts)."""
+
+    _fields_ = [
+        ("trigger_bit", ctypes.c_uint16),
+        ("reset_bit", ctypes.c_uint16),
+        ("longest_interval", ctypes.c_uint16),
+        ("longest_seconds", ctypes.c_uint64),
+        ("longest_text", ctypes.c_char_p),
+    ]
 
 
 class Rows(ctypes.Structure):
@@ -58,40 +70,60 @@ def _load() -> ctypes.CDLL:
     signatures = {
         "physiorate_py_version": ([], c.c_char_p),
         "physiorate_py_samples_per_second": ([c.c_int], c.c_uint),
+        "physiorate_py_host_facts": ([], c.POINTER(Facts)),
+        "physiorate_py_fault_name": ([c.c_int], c.c_char_p),
+        "physiorate_py_fault_text": ([c.c_int], c.c_char_p),
         "physiorate_py_status": (
-            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+            [c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t, c.c_void_p, Rows],
+            c.c_int64),
         "physiorate_py_marks": (
-            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+            [c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t, c.c_void_p, Rows],
+            c.c_int64),
         "physiorate_py_intervals": (
-            [c.c_int, c.c_void_p, c.c_size_t, c.c_void_p, Rows], c.c_int64),
+            [c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t, c.c_void_p, Rows],
+            c.c_int64),
+        "physiorate_py_row_count": (
+            [c.c_int, c.c_int, c.c_void_p, c.c_ssize_t, c.c_size_t],
+            c.c_int64),
         "physiorate_py_to_samples": (
             [c.c_int, c.c_void_p, c.c_size_t, c.c_double, c.c_void_p],
             c.c_int),
-        "physiorate_py_decode_mit": (
-            [c.c_void_p, c.c_size_t, c.c_double, c.c_void_p,
-             c.POINTER(c.c_uint64), c.c_char_p, c.c_size_t], c.c_int64),
-        "physiorate_py_wfdb_frequency": (
-            [c.c_char_p, c.c_size_t, c.c_char_p, c.POINTER(c.c_double),
-             c.c_char_p, c.c_size_t], c.c_int),
+        "physiorate_py_open_wfdb": (
+            [c.c_char_p, c.c_double, c.POINTER(c.c_int), c.c_char_p,
+             c.c_size_t], c.c_void_p),
+        "physiorate_py_record_fs": ([c.c_void_p], c.c_double),
+        "physiorate_py_record_beats": ([c.c_void_p], c.c_size_t),
+        "physiorate_py_record_copy": ([c.c_void_p, c.c_void_p], None),
+        "physiorate_py_close_record": ([c.c_void_p], None),
     }
     for name, (arguments, result) in signatures.items():
         function = getattr(helper, name)
         function.argtypes = arguments
         function.restype = result
-    for channel in CHANNELS:
-        native = helper.physiorate_py_samples_per_second(channel)
-        if native != channel.samples_per_second:
-            raise ImportError(
-                f"physiorate: {path} runs {channel.name} at {native} "
-                f"samples/s, the package at {channel.samples_per_second}")
     return helper
 
 
 helper = _load()
 version = helper.physiorate_py_version().decode()
+facts = helper.physiorate_py_host_facts().contents
+longest_text = facts.longest_text.decode()
+
+# The channels' sample rates, HR, PR, RR: the helper has none beyond.
+samples_per_second = tuple(itertools.takewhile(
+    bool, map(helper.physiorate_py_samples_per_second, itertools.count())))
+
+
+def _faults() -> dict:
+    """The readers' words for each fault in a stream's values, by name."""
+    names = map(helper.physiorate_py_fault_name, itertools.count())
+    return {name.decode(): helper.physiorate_py_fault_text(i).decode()
+            for i, name in enumerate(itertools.takewhile(bool, names))}
+
+
+faults = _faults()
 
 # One lock per channel: a channel is its front end and its estimator.
-locks = tuple(threading.Lock() for _ in CHANNELS)
+locks = tuple(threading.Lock() for _ in samples_per_second)
 
 
 def library_path() -> Path:

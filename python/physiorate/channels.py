@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""The library's three channels, their sample rates and the status bits.
+"""The library's three channels, their sample rates and the status bits,
+as the native helper states them.
 
 Each channel runs at the one sample rate its scale constants assume: a
 stream at another rate gives wrong numbers.
@@ -8,15 +9,21 @@ from __future__ import annotations
 
 import enum
 
-TRIGGER_BIT = 0x8000
+from . import _native
+
+TRIGGER_BIT = _native.facts.trigger_bit
 """Bit 15 of a status word: a beat (HR, PR) or breath (RR) at this sample."""
 
-RESET_BIT = 0x2000
+RESET_BIT = _native.facts.reset_bit
 """Bit 13 of a status word: reset the channel at this sample (its trigger
 bit is then ignored)."""
 
-LONGEST_SECONDS = 7 * 24 * 3600
-"""The longest stream any input form gives, as physiorate-replay has it."""
+LONGEST_SECONDS = _native.facts.longest_seconds
+"""The longest stream any input form gives (7 days), as physiorate-replay
+has it."""
+
+LONGEST_INTERVAL = _native.facts.longest_interval
+"""The longest interval in samples handed to an estimator (65535)."""
 
 
 class Channel(enum.IntEnum):
@@ -39,7 +46,8 @@ class Channel(enum.IntEnum):
 
 HR, PR, RR = Channel.HR, Channel.PR, Channel.RR
 CHANNELS = (HR, PR, RR)
-_SAMPLES_PER_SECOND = {HR: 500, PR: 200, RR: 100}
+_SAMPLES_PER_SECOND = dict(zip(CHANNELS, _native.samples_per_second,
+                               strict=True))
 
 
 def channel_named(channel: Channel | str, name: str = "channel") -> Channel:

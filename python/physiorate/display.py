@@ -20,7 +20,7 @@ import numpy as np
 
 from . import _checks, _native
 from .channels import CHANNELS, Channel, channel_named
-from .rates import marks_from_times, stream
+from .rates import marks_from_times, row_count, stream
 from .wfdb import Annotations
 
 DISPLAY_DTYPE = np.dtype([("time_s", "<u8"), ("rate", "<i4"),
@@ -55,15 +55,13 @@ class Intervals:
     values: object
 
 
-def _route(channel: Channel, given) -> tuple[str, np.ndarray, int]:
-    """The helper's route, its array and the stream's length in samples."""
-    tail = 1 + channel.samples_per_second  # after the last mark
+def _route(channel: Channel, given) -> tuple[str, np.ndarray]:
+    """The helper's route and its array."""
     if isinstance(given, Status):
-        words = _checks.status_words(given.words, "status", channel)
-        return "status", words, words.size
+        return "status", _checks.status_words(given.words, "status", channel)
     if isinstance(given, Intervals):
-        gaps = _checks.intervals(given.values, "intervals", channel)
-        return "intervals", gaps, int(gaps.sum(dtype=np.uint64)) + tail
+        return "intervals", _checks.intervals(given.values, "intervals",
+                                              channel)
     if isinstance(given, Times):
         placed = marks_from_times(given.times, channel, given.fs)
     elif isinstance(given, Marks):
@@ -74,7 +72,7 @@ def _route(channel: Channel, given) -> tuple[str, np.ndarray, int]:
         raise TypeError(
             "stream: give Status, Times, Marks, Intervals or Annotations, "
             f"not {type(given).__name__}")
-    return "marks", placed, int(placed[-1]) + tail
+    return "marks", placed
 
 
 def display_series(channel: Channel | str, given, *,
@@ -95,9 +93,8 @@ def display_series(channel: Channel | str, given, *,
     """
     channel = channel_named(channel)
     stale_after = _checks.seconds_after(stale_after)
-    route, values, length = _route(channel, given)
-    fs = channel.samples_per_second
-    count = -(-length // fs)
+    route, values = _route(channel, given)
+    count = row_count(route, channel, values)
     rate = np.empty(count, dtype=np.int32)
     stale = np.empty(count, dtype=np.uint8)
     rows = _native.Rows(rate.ctypes.data_as(ctypes.POINTER(ctypes.c_int32)),
@@ -138,8 +135,9 @@ def display_table(streams: dict, *, stale_after: float = DEFAULT_STALE_AFTER):
         stale_after: as for display_series.
 
     Returns:
-        pandas DataFrame with nullable ``Int32`` rates and ``boolean``
-        stale flags.
+        pandas DataFrame whose cells are the CSV's: nullable ``Int32``
+        rates and ``Int8`` stale flags (1 stale, 0 not), so that
+        ``to_csv(index=False)`` writes physiorate-replay's CSV.
     """
     pandas = _pandas()
     if not isinstance(streams, dict) or not streams:
@@ -153,8 +151,7 @@ def display_table(streams: dict, *, stale_after: float = DEFAULT_STALE_AFTER):
                                          stale_after=stale_after)
     count = max(s.size for s in series.values())
     table = {"time_s": np.arange(1, count + 1, dtype=np.uint64)}
-    for part, dtype, kind in (("rate", np.int32, pandas.arrays.IntegerArray),
-                              ("stale", bool, pandas.arrays.BooleanArray)):
+    for part, dtype in (("rate", np.int32), ("stale", np.int8)):
         for channel in CHANNELS:
             values = np.zeros(count, dtype=dtype)
             missing = np.ones(count, dtype=bool)  # <NA> where not shown
@@ -163,6 +160,6 @@ def display_table(streams: dict, *, stale_after: float = DEFAULT_STALE_AFTER):
                 values[: shown.size] = shown
                 missing[: shown.size] = False
             name = channel.name.lower()
-            table[name if part == "rate" else name + "_stale"] = kind(
-                values, missing)
+            table[name if part == "rate" else name + "_stale"] = (
+                pandas.arrays.IntegerArray(values, missing))
     return pandas.DataFrame(table)

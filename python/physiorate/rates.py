@@ -25,18 +25,41 @@ class MergedMarksWarning(UserWarning):
 
 NO_ROWS = _native.Rows(None, None, 0, 0.0)
 
+# The element type each of the helper's streams reads, in the order of
+# the helper's route numbers.
+_ROUTE_DTYPES = {"status": np.dtype(np.uint16), "marks": np.dtype(np.uint64),
+                 "intervals": np.dtype(np.uint16)}
+
 
 def _pointer(array: np.ndarray | None):
     return None if array is None else array.ctypes.data_as(ctypes.c_void_p)
 
 
+def _checked_route(route: str, values: np.ndarray) -> None:
+    if values.dtype != _ROUTE_DTYPES[route] or values.ndim != 1:
+        raise RuntimeError(f"physiorate: {route} given as {values.dtype}")
+
+
+def row_count(route: str, channel: Channel, values: np.ndarray) -> int:
+    """The display rows of the stream, as the helper makes them."""
+    _checked_route(route, values)
+    count = _native.helper.physiorate_py_row_count(
+        int(channel), list(_ROUTE_DTYPES).index(route), _pointer(values),
+        values.strides[0], values.size)
+    if count < 0:
+        raise RuntimeError(f"physiorate: no rows for the {route} route")
+    return count
+
+
 def stream(route: str, channel: Channel, values: np.ndarray,
            rates: np.ndarray | None, rows=NO_ROWS) -> int:
-    """Runs one channel's stream through the helper under its lock."""
+    """Runs one channel's stream through the helper under its lock; the
+    helper reads `values` where they lie, strides and all."""
+    _checked_route(route, values)
     function = getattr(_native.helper, "physiorate_py_" + route)
     with _native.locks[channel]:
-        made = function(int(channel), _pointer(values), values.size,
-                        _pointer(rates), rows)
+        made = function(int(channel), _pointer(values), values.strides[0],
+                        values.size, _pointer(rates), rows)
     if made < 0:
         raise RuntimeError(f"physiorate: the native {route} loop refused "
                            f"its arguments ({made})")
@@ -101,7 +124,7 @@ def marks_from_times(times, channel: Channel | str, fs: float | None = None,
     channel = channel_named(channel)
     if fs is not None:
         fs = _checks.positive_number(fs, "fs")
-    seconds = _checks.trigger_seconds(times, "times", fs)
+    seconds = _checks.trigger_seconds(times, "times", fs, channel)
     return _placed(seconds, 1.0 if fs is None else fs, channel, "times",
                    warn=True)
 

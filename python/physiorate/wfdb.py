@@ -11,7 +11,6 @@ from __future__ import annotations
 
 import ctypes
 import os
-import stat
 from dataclasses import dataclass
 
 import numpy as np
@@ -20,13 +19,12 @@ from . import _checks, _native
 from .channels import Channel, channel_named
 from .rates import _placed, _pointer
 
-LARGEST_FILE = 16 << 20  # a week of beats at 300 a minute takes about 6 MB
 _MESSAGE = 512
 
 
 class RecordError(ValueError, OSError):
     """A record that cannot be read or decoded; the message names the file
-    (and byte offset), as physiorate-replay says it."""
+    (and byte offset), in the words of the project's record reader."""
 
 
 @dataclass(frozen=True)
@@ -55,77 +53,10 @@ class Annotations:
         sample are one mark, with a MergedMarksWarning)."""
         channel = channel_named(channel)
         fs = _checks.positive_number(self.fs, "fs")
-        samples = _checks.whole_numbers(
-            self.samples, "samples", 0, np.iinfo(np.int64).max,
-            "not a sample index", np.int64)
-        _checks.not_empty(samples, self.path or "samples", "no trigger marks")
-        _checks.beats(samples, fs)
+        samples = _checks.beats(self.samples, self.path or "samples", fs,
+                                channel)
         return _placed(samples, fs, channel, self.path or "samples",
                        warn=True)
-
-
-def _read(path: str, limit: int) -> bytes:
-    try:
-        directory = stat.S_ISDIR(os.stat(path).st_mode)
-    except (OSError, ValueError):
-        directory = False  # open() says why
-    if directory:
-        raise RecordError(f"{path}: is a directory, not a file")
-    try:
-        with open(path, "rb") as file:
-            data = file.read(limit + 1)
-    except OSError as error:
-        raise RecordError(
-            f"{path}: cannot open: {error.strerror or error}") from error
-    except ValueError as error:  # a NUL in the name
-        raise RecordError(f"{path}: cannot open: {error}") from error
-    if len(data) > limit:
-        raise RecordError(f"{path}: larger than {limit} bytes")
-    return data
-
-
-def header_beside(path: str) -> str | None:
-    """The record's ``.hea`` beside an annotation file: its name up to the
-    last '.', or None for a name without an extension."""
-    dot, slash = path.rfind("."), path.rfind("/")
-    if dot < 0 or dot < slash:
-        return None
-    return path[:dot] + ".hea"
-
-
-def read_frequency(header: str) -> float:
-    """The sampling frequency on the record line of a WFDB header file."""
-    text = _read(header, LARGEST_FILE)
-    fs = ctypes.c_double()
-    message = ctypes.create_string_buffer(_MESSAGE)
-    if _native.helper.physiorate_py_wfdb_frequency(
-            text, len(text), os.fsencode(header), ctypes.byref(fs), message,
-            _MESSAGE) != 0:
-        raise RecordError(message.value.decode(errors="backslashreplace"))
-    return fs.value
-
-
-def _rate_text(fs: float) -> str:
-    """The shortest text that reads back as the same rate ("360")."""
-    return repr(float(fs)).removesuffix(".0")
-
-
-def _record_rate(path: str, given: float | None) -> float:
-    """The record's sampling frequency: the header's beside the file, or
-    the one given where there is no header.  A rate given that contradicts
-    the header is refused: replayed at it, every rate would be wrong."""
-    header = header_beside(path)
-    if header is None or not os.path.exists(header):
-        if given is not None:
-            return given
-        raise RecordError(f"{path}: no sampling frequency: give fs" + (
-            f", or put {header} beside it" if header else ""))
-    recorded = read_frequency(header)
-    if given is not None and given != recorded:
-        raise RecordError(f"{path}: fs {_rate_text(given)} contradicts "
-                          f"{header}, which gives {_rate_text(recorded)} "
-                          "samples/s: leave fs out to use it")
-    return recorded
 
 
 def read_wfdb(path: str | os.PathLike, fs: float | None = None,
@@ -143,26 +74,33 @@ def read_wfdb(path: str | os.PathLike, fs: float | None = None,
 
     Raises:
         RecordError (a ValueError and OSError) for a file that cannot be
-        read or decoded, with physiorate-replay's message.
+        read or decoded, with the project's record reader's message (the
+        one physiorate-replay gives, with ``fs`` for its ``--fs``).
     """
     if not isinstance(path, (str, os.PathLike)):
         raise TypeError(f"path: give a file name, not {type(path).__name__}")
     path = os.fsdecode(os.fspath(path))
     if fs is not None:
         fs = _checks.positive_number(fs, "fs")
-    # The file named is read before its header is looked for, so that a
-    # mistyped name or a directory is reported as what it is.
-    data = _read(path, LARGEST_FILE)
-    fs = _record_rate(path, fs)
-    times = np.empty(len(data) // 2, dtype=np.int64)
-    offset = ctypes.c_uint64()
+    # The record reader takes "-" for standard input; here it is a file.
+    name = os.fsencode("./-" if path == "-" else path)
+    if b"\0" in name:
+        raise RecordError(f"{path!r}: cannot open: a NUL in the name")
+    status = ctypes.c_int()
     message = ctypes.create_string_buffer(_MESSAGE)
-    count = _native.helper.physiorate_py_decode_mit(
-        data, len(data), fs, _pointer(times), ctypes.byref(offset), message,
+    record = _native.helper.physiorate_py_open_wfdb(
+        name, 0.0 if fs is None else fs, ctypes.byref(status), message,
         _MESSAGE)
-    if count < 0:
+    if not record:
         what = message.value.decode(errors="backslashreplace")
-        if count == _native.BAD_INPUT:
-            raise RecordError(f"{path}: byte {offset.value}: {what}")
+        if status.value == _native.BAD_INPUT:
+            raise RecordError(what)
         raise RuntimeError(f"{path}: {what}")
-    return Annotations(times[:count].copy(), fs, path)
+    try:
+        times = np.empty(_native.helper.physiorate_py_record_beats(record),
+                         dtype=np.int64)
+        _native.helper.physiorate_py_record_copy(record, _pointer(times))
+        return Annotations(times, _native.helper.physiorate_py_record_fs(
+            record), path)
+    finally:
+        _native.helper.physiorate_py_close_record(record)

@@ -118,16 +118,6 @@ def test_same_series_and_rates_as_replay(replay_tool, tmp_path, name, form,
         assert ours.tolist() == marks
 
 
-def replay_csv(table) -> str:
-    """A display table written as physiorate-replay writes its CSV."""
-    import pandas
-    lines = [",".join(table.columns)]
-    for row in table.itertuples(index=False):
-        lines.append(",".join("" if pandas.isna(cell) else str(int(cell))
-                              for cell in row))
-    return "\n".join(lines) + "\n"
-
-
 def test_table_of_three_channels_is_the_replay_csv(replay_tool, tmp_path):
     pytest.importorskip("pandas")
     hr, hr_args = inputs(pr.HR, "seconds", tmp_path, 3)
@@ -140,7 +130,9 @@ def test_table_of_three_channels_is_the_replay_csv(replay_tool, tmp_path):
     table = pr.display_table({pr.HR: hr, "pr": pulse, pr.RR: rr},
                              stale_after=7.0)
     expected = (tmp_path / "replay.csv").read_text()
-    assert replay_csv(table) == expected
+    # Its cells are the CSV's: written out, it is the replay's file.
+    assert table.to_csv(index=False, lineterminator="\n") == expected
+    assert str(table["hr_stale"].dtype) == "Int8"
     assert table["pr"].isna().any()  # the status stream is the shortest
 
 

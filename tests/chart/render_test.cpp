@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../text_count.h"
+#include "text_count.h"
 
 namespace chart {
 namespace {
@@ -147,20 +147,13 @@ TEST(Render, EscapesEveryText) {
 
 TEST(Render, RecordsToolAndCommandLine) {
   Figure f;
-  f.provenance = {
-      "physiorate-replay 1.2.3",
-      shell_command({"physiorate-replay", "--svg", "a b.svg", "it's"})};
+  f.provenance = {"physiorate-replay 1.2.3",
+                  "physiorate-replay --svg 'a b.svg' 'it'\\''s'"};
   EXPECT_NE(render(f).find("<desc>drawn by physiorate-replay 1.2.3\n"
                            "command line: physiorate-replay --svg &apos;a "
                            "b.svg&apos; &apos;it&apos;\\&apos;&apos;s&apos;"
                            "</desc>"),
             std::string::npos);
-}
-
-TEST(ShellCommand, QuotesWhatAShellWouldRead) {
-  EXPECT_EQ(
-      shell_command({"tool", "--csv", "out/x.csv", "", "a b", "$(rm)", "it's"}),
-      "tool --csv out/x.csv '' 'a b' '$(rm)' 'it'\\''s'");
 }
 
 // Three panels of a week of per-second rates changing every second and a

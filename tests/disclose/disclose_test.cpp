@@ -28,7 +28,7 @@
 #include "disclose/facts.h"
 #include "disclose/figures.h"
 #include "disclose/irregular.h"
-#include "disclose/recordings.h"
+#include "disclose/real_records.h"
 #include "disclose/report.h"
 #include "disclose/response.h"
 #include "disclose/signal_loss.h"

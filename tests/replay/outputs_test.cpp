@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "../text_count.h"
 #include "files.h"
 #include "replay/replay.h"
+#include "text_count.h"
 
 namespace replay {
 
@@ -229,12 +229,13 @@ TEST(Table, CountsTheCallsOfEachRoute) {
        std::vector<std::tuple<std::optional<Stream>, std::optional<Stream>,
                               std::string>>{
            {std::nullopt, words,
-            "3 front-end calls (3 status words, 0 resets)"},
+            "3 front-end calls (3 status words, 1 reset, 1 of them by "
+            "RESET_BIT)"},
            {intervals, std::nullopt,
             "5 estimator calls (4 intervals, 1 reset)"},
            {intervals, words,
-            "3 front-end calls (3 status words, 0 resets), 5 estimator calls "
-            "(4 intervals, 1 reset)"}}) {
+            "3 front-end calls (3 status words, 1 reset, 1 of them by "
+            "RESET_BIT), 5 estimator calls (4 intervals, 1 reset)"}}) {
     Session s;
     s[Channel::HR] = hr;
     s[Channel::RR] = rr;

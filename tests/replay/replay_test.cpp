@@ -15,6 +15,7 @@
 #include "files.h"
 #include "recordings/readers.h"
 #include "replay/outputs.h"
+#include "replay/shadow.h"
 
 namespace replay {
 
@@ -54,6 +55,16 @@ std::vector<int32_t> shown(const Replay &r, Channel c) {
     rates.push_back(row.rate[static_cast<size_t>(c)].value_or(-1));
   }
   return rates;
+}
+
+// The host's rule of which estimator answer it keeps, from the channel
+// table, is the one the library's front ends follow.
+TEST(Replay, TheHostKeepsTheAnswersTheFrontEndsKeep) {
+  replay::Shadows shadows;
+  for (const common::Channel c : common::kChannels) {
+    EXPECT_EQ(common::info(c).keeps_every_answer, shadows.keeps_every_answer(c))
+        << common::info(c).name;
+  }
 }
 
 TEST(Replay, HostResetsAStreamThatDoesNotBeginWithOne) {

@@ -108,7 +108,7 @@ struct Panel {
 // <desc> element.
 struct Provenance {
   std::string tool;         // e.g. "physiorate-replay 1.0.0"
-  std::string command_line; // as a shell would take it, see shell_command()
+  std::string command_line; // as a shell would take it
 };
 
 struct Figure {
@@ -124,10 +124,6 @@ struct Figure {
 };
 
 std::string render(const Figure &figure);
-
-// The arguments joined as a POSIX shell reads them back: each word that
-// holds anything but [A-Za-z0-9_@%+=:,./-] is put in single quotes.
-std::string shell_command(const std::vector<std::string> &words);
 
 } // namespace chart
 

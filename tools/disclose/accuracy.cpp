@@ -29,21 +29,25 @@ int distance(const Settled &s, int rate) {
   return std::max(std::abs(s.lowest - rate), std::abs(s.highest - rate));
 }
 
-} // namespace
-
-Beats steady_rhythm(int rate, Micros first) {
+// A steady rhythm at `rate` from `first`, long enough to settle and to be
+// watched.
+Beats steady_rhythm(int rate, Micros first = kFirstBeat) {
   return steady(interval_of(rate), first, end_time(rate, first));
 }
 
+// The rates shown once settled for a steady rhythm at `rate` whose first
+// beat is at `first`.
 Settled settled_display(Channel channel, const Beats &beats, int rate,
-                        Micros first) {
+                        Micros first = kFirstBeat) {
   const int from = whole_seconds(settle_time(rate, first)) + 1;
   const int to = whole_seconds(end_time(rate, first));
-  const Trace trace = run(channel, beats, to);
+  const Trace trace = drive_beats(channel, beats, to);
   const auto begin = trace.display.begin() + from;
   const auto end = trace.display.begin() + to + 1;
   return {*std::min_element(begin, end), *std::max_element(begin, end)};
 }
+
+} // namespace
 
 Accuracy accuracy(Channel channel, int lowest, int highest,
                   const std::vector<uint64_t> &seeds) {

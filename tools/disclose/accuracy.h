@@ -15,7 +15,7 @@
 #include <limits>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 
@@ -51,15 +51,6 @@ struct Accuracy {
 
 // Below the rates where a jitter of 5 ms is a large part of the interval.
 constexpr int kModerateRate = 200;
-
-// The rates shown once settled for a steady rhythm at `rate` whose first
-// beat is at `first`.
-Settled settled_display(Channel channel, const Beats &beats, int rate,
-                        Micros first = kFirstBeat);
-
-// A steady rhythm at `rate` from `first`, long enough to settle and to be
-// watched.
-Beats steady_rhythm(int rate, Micros first = kFirstBeat);
 
 Accuracy accuracy(Channel channel, int lowest, int highest,
                   const std::vector<uint64_t> &seeds);

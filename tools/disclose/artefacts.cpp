@@ -33,8 +33,6 @@ void add_bursts(Beats &out) {
   }
 }
 
-} // namespace
-
 const std::vector<ArtefactCase> &artefact_cases() {
   static const std::vector<ArtefactCase> cases = {
       {Artefact::none, 0},      {Artefact::spurious, 1},
@@ -44,6 +42,8 @@ const std::vector<ArtefactCase> &artefact_cases() {
       {Artefact::tall_t, 0},    {Artefact::burst, 0}};
   return cases;
 }
+
+} // namespace
 
 std::string artefact_text(const ArtefactCase &c) {
   switch (c.kind) {
@@ -65,6 +65,9 @@ std::string artefact_text(const ArtefactCase &c) {
   return "";
 }
 
+namespace {
+
+// The clean rhythm of the artefact runs.
 Beats natural_rhythm(Rng &rng) {
   const Micros mean = interval_of(kArtefactRate);
   const Micros spread = mean * kVariationPercent / 100;
@@ -75,6 +78,8 @@ Beats natural_rhythm(Rng &rng) {
   }
   return beats;
 }
+
+} // namespace
 
 Beats disturbed(const Beats &clean, const ArtefactCase &artefact, Rng &rng) {
   Beats out;
@@ -135,7 +140,7 @@ std::vector<ArtefactRow> artefacts(Channel channel, uint64_t seed) {
   for (const ArtefactCase &c : artefact_cases()) {
     Rng case_rng(case_seed++);
     const Beats marks = disturbed(clean, c, case_rng);
-    rows.push_back(judge(c, run(channel, marks, kArtefactRunSeconds)));
+    rows.push_back(judge(c, drive_beats(channel, marks, kArtefactRunSeconds)));
     const auto difference =
         static_cast<int64_t>(marks.size()) - static_cast<int64_t>(clean.size());
     rows.back().marks_changed = difference < 0 ? -difference : difference;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 
@@ -41,7 +41,6 @@ struct ArtefactCase {
   Artefact kind;
   unsigned percent; // of intervals (spurious) or beats (missed)
 };
-const std::vector<ArtefactCase> &artefact_cases();
 std::string artefact_text(const ArtefactCase &c);
 
 struct ArtefactRow {
@@ -55,9 +54,6 @@ struct ArtefactRow {
                                // the last minute
   Trace trace;
 };
-
-// The clean rhythm of the artefact runs.
-Beats natural_rhythm(Rng &rng);
 
 // `clean` with the artefact laid over the disturbed minutes.
 Beats disturbed(const Beats &clean, const ArtefactCase &artefact, Rng &rng);

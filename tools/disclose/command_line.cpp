@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "chart/chart.h"
+#include "cli/options.h"
 #include "common/errors.h"
-#include "common/options.h"
-#include "common/printable.h"
 #include "recordings/readers.h"
+#include "text/printable.h"
+#include "text/shell_words.h"
 
 namespace disclose {
 
@@ -18,13 +18,6 @@ namespace {
 
 // The column at which --help's descriptions begin.
 constexpr std::size_t kHelpColumn = 21;
-
-constexpr std::array kOptions = {
-    common::Option{"--seed", true},
-    common::Option{"--commit", true},
-    common::Option{"--wfdb", true},
-    common::Option{"--wfdb-pulse", true},
-};
 
 // A commit is named by a hash or a tag: letters, digits and ._/+-, so
 // that it goes into the report's markdown and the figures as it stands.
@@ -38,9 +31,56 @@ std::string parse_commit(const std::string &text) {
   if (!plain) {
     throw UsageError("--commit takes a hash or a tag of up to 100 letters, "
                      "digits and ._/+-, not " +
-                     common::quoted(text));
+                     text::quoted(text));
   }
   return text;
+}
+
+// The command line as it is read, and as the report shows it.
+struct Parse {
+  Command command;
+  std::vector<std::string> shown = {kProgram};
+};
+
+void set_seed(Parse &p, std::string_view option, const std::string &value) {
+  p.command.settings.seed = cli::parse_seed(option, value);
+  p.shown.insert(p.shown.end(), {std::string(option), value});
+}
+
+void set_commit(Parse &p, std::string_view option, const std::string &value) {
+  p.command.settings.commit = parse_commit(value);
+  p.shown.insert(p.shown.end(), {std::string(option), value});
+}
+
+template <Channel channel>
+void add_recording(Parse &p, std::string_view option,
+                   const std::string &value) {
+  const std::string name(option);
+  if (value.empty()) {
+    throw UsageError(name + ": needs a file name");
+  }
+  if (value == recordings::kStandardInput) {
+    throw UsageError(name + " -: a recording is read from a file with its "
+                            ".hea beside it, not from standard input");
+  }
+  p.command.settings.recordings.push_back({value, channel});
+  p.shown.insert(p.shown.end(), {name, text::shown_path(value)});
+}
+
+constexpr std::array kRules = {
+    cli::OptionRule<Parse>{{"--seed", true}, set_seed},
+    cli::OptionRule<Parse>{{"--commit", true}, set_commit},
+    cli::OptionRule<Parse>{{"--wfdb", true}, add_recording<Channel::HR>},
+    cli::OptionRule<Parse>{{"--wfdb-pulse", true}, add_recording<Channel::PR>},
+};
+
+constexpr std::array kOptions = cli::options_of(kRules);
+
+void set_output_directory(Parse &p, const std::string &operand) {
+  if (!p.command.output_directory.empty()) {
+    throw UsageError("one OUTDIR only, not also " + text::quoted(operand));
+  }
+  p.command.output_directory = operand;
 }
 
 } // namespace
@@ -62,57 +102,34 @@ std::string usage() {
          "  --wfdb FILE        a WFDB annotation file whose beats drive HR\n"
          "  --wfdb-pulse FILE  a WFDB annotation file whose pulses drive PR\n"
          "                     (the record's .hea file must lie beside it)\n" +
-         common::help_and_version_lines(kHelpColumn) + "\n" +
-         common::exit_status_help("the report was written", false);
+         cli::help_and_version_lines(kHelpColumn) + "\n" +
+         cli::exit_status_help("the report was written", false);
 }
 
 Command parse_command_line(const std::vector<std::string> &args) {
-  Command command;
-  const common::Arguments read = common::read_arguments(args, kOptions);
-  if (read.request == common::Arguments::Request::help) {
-    command.kind = Command::Kind::help;
-    return command;
+  Parse p;
+  const cli::Arguments read = cli::read_arguments(args, kOptions);
+  if (read.request == cli::Arguments::Request::help) {
+    p.command.kind = Command::Kind::help;
+    return p.command;
   }
-  if (read.request == common::Arguments::Request::version) {
-    command.kind = Command::Kind::version;
-    return command;
+  if (read.request == cli::Arguments::Request::version) {
+    p.command.kind = Command::Kind::version;
+    return p.command;
   }
-  std::vector<std::string> shown = {kProgram};
-  for (const common::Argument &argument : read.items) {
-    const std::string option(argument.option);
-    if (option == "--seed") {
-      command.settings.seed = common::parse_seed(option, argument.value);
-      shown.insert(shown.end(), {option, argument.value});
-    } else if (option == "--commit") {
-      command.settings.commit = parse_commit(argument.value);
-      shown.insert(shown.end(), {option, argument.value});
-    } else if (option == "--wfdb" || option == "--wfdb-pulse") {
-      if (argument.value.empty()) {
-        throw UsageError(option + ": needs a file name");
-      }
-      if (argument.value == recordings::kStandardInput) {
-        throw UsageError(option + " -: a recording is read from a file with "
-                                  "its .hea beside it, not from standard "
-                                  "input");
-      }
-      const Channel channel = option == "--wfdb" ? Channel::HR : Channel::PR;
-      command.settings.recordings.push_back({argument.value, channel});
-      shown.insert(shown.end(), {option, common::shown_path(argument.value)});
-    } else if (!command.output_directory.empty()) {
-      throw UsageError("one OUTDIR only, not also " +
-                       common::quoted(argument.value));
-    } else {
-      command.output_directory = argument.value;
+  for (const cli::Argument &argument : read.items) {
+    if (!cli::apply_rule(kRules, p, argument)) {
+      set_output_directory(p, argument.value);
     }
   }
-  if (command.output_directory.empty()) {
+  if (p.command.output_directory.empty()) {
     throw UsageError("no OUTDIR given");
   }
   // The output directory is left out, so that the report does not depend
   // on where it was written.
-  shown.emplace_back("OUTDIR");
-  command.settings.command_line = chart::shell_command(shown);
-  return command;
+  p.shown.emplace_back("OUTDIR");
+  p.command.settings.command_line = text::shell_command(p.shown);
+  return p.command;
 }
 
 } // namespace disclose

@@ -91,7 +91,7 @@ BreathFacts breath_facts() {
   f.lowest_rate = Estimator::kLowestRate;
   f.highest_rate = Estimator::kHighestRate;
   // Steady intervals whose truncated rate lies in the given range.
-  for (int32_t n = 1; n <= 65535; ++n) {
+  for (int32_t n = 1; n <= common::kLongestInterval; ++n) {
     const int32_t rate = f.scale / n;
     if (rate >= f.lowest_rate && rate <= f.highest_rate) {
       if (f.shortest_steady == 0) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "common/printable.h"
 #include "disclose/format.h"
+#include "text/printable.h"
 
 namespace disclose {
 namespace {
@@ -367,7 +367,7 @@ std::string recordings_figure(const std::vector<RecordingRow> &rows,
     chart::Panel &p = f.panels.emplace_back();
     const Channel c = r.recording.channel;
     p.title = name(c);
-    p.subtitle = common::shown_path(r.recording.path);
+    p.subtitle = text::shown_path(r.recording.path);
     p.y_label = "per minute";
     p.height = 140;
     std::vector<chart::Point> reference;

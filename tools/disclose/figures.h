@@ -16,7 +16,7 @@
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
 #include "disclose/irregular.h"
-#include "disclose/recordings.h"
+#include "disclose/real_records.h"
 #include "disclose/response.h"
 #include "disclose/signal_loss.h"
 

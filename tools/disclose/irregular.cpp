@@ -10,7 +10,7 @@ namespace {
 
 constexpr Micros ms(int64_t milliseconds) { return milliseconds * 1000; }
 
-void widen(Range &range, int value) {
+void widen(RateSpan &range, int value) {
   range.lowest = std::min(range.lowest, value);
   range.highest = std::max(range.highest, value);
 }
@@ -48,6 +48,8 @@ double mean_rate(const Pattern &pattern) {
          static_cast<double>(span);
 }
 
+namespace {
+
 Beats pattern_rhythm(const Pattern &pattern) {
   return repeating(pattern.intervals, kFirstBeat,
                    (kShownAt + kWatchedFor + 1) * kMicrosPerSecond);
@@ -64,6 +66,8 @@ Watched watch(const Trace &trace) {
   return w;
 }
 
+} // namespace
+
 std::vector<IrregularRow> irregular(Channel channel,
                                     const std::vector<uint64_t> &seeds) {
   const std::vector<Pattern> &patterns = irregular_patterns();
@@ -72,15 +76,15 @@ std::vector<IrregularRow> irregular(Channel channel,
   for (size_t i = 0; i < patterns.size(); ++i) {
     rhythms.push_back(pattern_rhythm(patterns[i]));
     rows[i].pattern = &patterns[i];
-    rows[i].example = run(channel, rhythms[i], kShownAt + kWatchedFor);
+    rows[i].example = drive_beats(channel, rhythms[i], kShownAt + kWatchedFor);
     rows[i].unshifted = watch(rows[i].example);
   }
   for (const uint64_t seed : seeds) {
     Rng rng(seed);
     for (size_t i = 0; i < patterns.size(); ++i) {
       rows[i].shifted.push_back(
-          watch(run(channel, jittered(rhythms[i], kMarkShift, rng),
-                    kShownAt + kWatchedFor)));
+          watch(drive_beats(channel, jittered(rhythms[i], kMarkShift, rng),
+                            kShownAt + kWatchedFor)));
     }
   }
   return rows;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 
@@ -34,15 +34,15 @@ constexpr int kShownAt = 20;    // seconds after the start
 constexpr int kWatchedFor = 40; // seconds after that
 constexpr Micros kMarkShift = 20000;
 
-struct Range {
+struct RateSpan {
   int lowest;
   int highest;
 };
 
 // What the display shows for one run of a pattern.
 struct Watched {
-  int shown = 0;     // at kShownAt
-  Range following{}; // over the next kWatchedFor seconds
+  int shown = 0;        // at kShownAt
+  RateSpan following{}; // over the next kWatchedFor seconds
 };
 
 struct IrregularRow {
@@ -51,10 +51,6 @@ struct IrregularRow {
   std::vector<Watched> shifted; // one per seeded run
   Trace example;                // unshifted
 };
-
-Watched watch(const Trace &trace);
-
-Beats pattern_rhythm(const Pattern &pattern);
 
 // Run r draws the shifts of every pattern in turn, from seeds[r].
 std::vector<IrregularRow> irregular(Channel channel,

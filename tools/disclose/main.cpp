@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "common/errors.h"
-#include "common/options.h"
-#include "common/printable.h"
 #include "disclose/command_line.h"
 #include "io/program.h"
 #include "io/safe_output.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int disclose_main(const std::vector<std::string> &args, std::ostream &out) {
     return common::kExitDone;
   }
   if (command.kind == Command::Kind::version) {
-    out << common::version_line(kProgram);
+    out << cli::version_line(kProgram);
     return common::kExitDone;
   }
   // Checked before the report is made, so that a refused target costs
@@ -40,7 +40,7 @@ int disclose_main(const std::vector<std::string> &args, std::ostream &out) {
     output.write(name, content);
   }
   output.commit();
-  out << "wrote " << common::shown_path(command.output_directory) << "\n";
+  out << "wrote " << text::shown_path(command.output_directory) << "\n";
   return common::kExitDone;
 }
 

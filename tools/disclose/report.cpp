@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "common/printable.h"
 #include "common/seeded.h"
 #include "disclose/accuracy.h"
 #include "disclose/artefacts.h"
@@ -23,6 +22,7 @@
 #include "disclose/table.h"
 #include "physiorate.h"
 #include "source_digest.h"
+#include "text/printable.h"
 
 namespace disclose {
 namespace {
@@ -166,7 +166,7 @@ void identification(std::ostream &out, const Settings &settings,
   out << "## Identification\n\n"
          "- Tool: physiorate-disclose "
       << PHYSIORATE_VERSION_STRING << ", run as "
-      << common::markdown_code(settings.command_line)
+      << text::markdown_code(settings.command_line)
       << ".\n"
          "- Library measured: physiorate "
       << PHYSIORATE_VERSION_STRING << ", built from sources whose digest is "
@@ -671,7 +671,7 @@ void recordings_section(std::ostream &out, Files &files,
               {}};
   for (const RecordingRow &row : rows) {
     table.add(
-        {Cell::users(common::shown_path(row.recording.path)),
+        {Cell::users(text::shown_path(row.recording.path)),
          name(row.recording.channel), to_string(row.seconds),
          to_string(row.compared),
          row.compared > 0

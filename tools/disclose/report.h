@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "disclose/recordings.h"
+#include "disclose/real_records.h"
 #include "disclose/runs.h"
 
 namespace disclose {

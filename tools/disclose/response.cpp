@@ -59,15 +59,20 @@ bool meets(Criterion criterion, int from, int to, int shown) {
   return false;
 }
 
+namespace {
+
+// The moment of the change for phase `phase` of kPhases.
 Micros change_time(Channel channel, int phase) {
   return settle(channel) + phase * kPhaseStep;
 }
 
+// Beats for the step with its change at `change`.
 Beats step_rhythm(Channel channel, int from, int to, Micros change) {
   return step(interval_of(from), interval_of(to), change,
               change + settle(channel));
 }
 
+// Time from `change` to the first display meeting the criterion.
 std::optional<Micros> response_time(const Trace &trace, Micros change,
                                     Criterion criterion, int from, int to) {
   for (size_t k = 0; k < trace.display.size(); ++k) {
@@ -79,6 +84,8 @@ std::optional<Micros> response_time(const Trace &trace, Micros change,
   return std::nullopt;
 }
 
+} // namespace
+
 StepResponse step_response(Channel channel, int from, int to) {
   StepResponse result{channel, from, to, {}, {}, change_time(channel, 0)};
   std::array<std::vector<Micros>, kCriteria.size()> times;
@@ -88,7 +95,7 @@ StepResponse step_response(Channel channel, int from, int to) {
     const int seconds =
         static_cast<int>((change + settle(channel)) / kMicrosPerSecond);
     const Trace trace =
-        run(channel, step_rhythm(channel, from, to, change), seconds);
+        drive_beats(channel, step_rhythm(channel, from, to, change), seconds);
     if (phase == 0) {
       result.example = trace;
     }

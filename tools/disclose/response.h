@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 
@@ -53,16 +53,6 @@ struct StepResponse {
 // The old rate runs this long before the change and the new one after it:
 // a minute on the beat channels, two on the breath channel.
 Micros settle(Channel channel);
-
-// The moment of the change for phase `phase` of kPhases.
-Micros change_time(Channel channel, int phase);
-
-// Beats for the step with its change at `change`.
-Beats step_rhythm(Channel channel, int from, int to, Micros change);
-
-// Time from `change` to the first display meeting the criterion.
-std::optional<Micros> response_time(const Trace &trace, Micros change,
-                                    Criterion criterion, int from, int to);
 
 StepResponse step_response(Channel channel, int from, int to);
 

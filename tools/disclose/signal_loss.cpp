@@ -74,8 +74,8 @@ LossRow signal_loss(const LossCase &loss) {
   const Beats after = steady(interval_of(loss.after), back, end);
   beats.insert(beats.end(), after.begin(), after.end());
 
-  Trace trace =
-      run(loss.channel, beats, static_cast<int>(end / kMicrosPerSecond));
+  Trace trace = drive_beats(loss.channel, beats,
+                            static_cast<int>(end / kMicrosPerSecond));
   const unsigned fs = trace.fs;
   const int64_t first_back = mark_sample(back, fs);
   LossRow row;

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 

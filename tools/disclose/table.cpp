@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "common/printable.h"
+#include "text/printable.h"
 
 namespace disclose {
 namespace {
@@ -41,7 +41,7 @@ std::string joined(const std::vector<std::string> &cells, const char *before,
 } // namespace
 
 Cell Cell::users(const std::string &user_text) {
-  Cell cell(common::markdown_text(user_text), {user_text});
+  Cell cell(text::markdown_text(user_text), {user_text});
   cell.text_is_markdown = true;
   return cell;
 }

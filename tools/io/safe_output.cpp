@@ -25,9 +25,9 @@
 #include <utility>
 
 #include "common/errors.h"
-#include "common/printable.h"
 #include "io/descriptor.h"
 #include "io/descriptor_stream.h"
+#include "text/printable.h"
 
 namespace io {
 
@@ -36,9 +36,7 @@ using common::UsageError;
 
 namespace {
 
-std::string escaped(const std::string &path) {
-  return common::shown_path(path);
-}
+std::string escaped(const std::string &path) { return text::shown_path(path); }
 
 OutputError cannot_write(const std::string &name, int error) {
   return OutputError(escaped(name) + ": cannot write: " + std::strerror(error));

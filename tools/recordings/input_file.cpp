@@ -13,13 +13,13 @@
 #include <streambuf>
 
 #include "common/errors.h"
-#include "common/printable.h"
 #include "recordings/readers.h"
+#include "text/printable.h"
 
 namespace recordings {
 
 using common::InputError;
-using common::shown_path;
+using text::shown_path;
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <span>
 
 #include "common/errors.h"
-#include "common/printable.h"
+#include "text/printable.h"
 
 namespace recordings {
 
 using common::InputError;
-using common::shown_path;
+using text::shown_path;
 
 namespace {
 
@@ -26,7 +26,7 @@ LineReader::LineReader(std::istream &in, std::string name)
 
 void LineReader::fail(const std::string &what) const {
   throw InputError(shown_path(name_) + ":" + std::to_string(number_) + ": " +
-                   what + ": " + common::quoted(line_));
+                   what + ": " + text::quoted(line_));
 }
 
 // One line without its LF; the last line may lack one.

@@ -14,32 +14,26 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "common/printable.h"
+#include "recordings/faults.h"
 #include "recordings/input_file.h"
 #include "recordings/line_reader.h"
 #include "recordings/mit_annotations.h"
+#include "text/printable.h"
 
 namespace recordings {
 
 using common::Channel;
 using common::info;
 using common::InputError;
+using common::kLongestInterval;
 using common::kResetBit;
 using common::kTriggerBit;
-using common::shown_path;
+using text::shown_path;
 
 namespace {
 
-// Marks at the end of a stream get one more second, so that their rate is
-// shown.
-constexpr uint64_t kTailSeconds = 1;
-
 // An annotation file of a week at 300 beats a minute takes about 6 MB.
 constexpr std::size_t kLargestAnnotationFile = std::size_t{16} << 20U;
-
-constexpr uint16_t kLongestInterval = 65535;
-
-std::string beyond_longest() { return std::string("beyond ") + kLongestText; }
 
 template <typename Number>
 bool parse_whole(std::string_view text, Number &value, int base = 10) {
@@ -94,13 +88,6 @@ uint64_t samples_in_longest(Channel channel) {
   return kLongestSeconds * info(channel).samples_per_second;
 }
 
-// Seconds to the channel's sample index, to the nearest sample; `seconds`
-// lies within [0, kLongestSeconds].
-uint64_t to_sample(double seconds, Channel channel) {
-  return static_cast<uint64_t>(
-      std::llround(seconds * info(channel).samples_per_second));
-}
-
 // Where a stream's trigger marks come from: sample indices at the channel's
 // rate, never falling (equal ones are merged by MarkStream).
 class MarkReader {
@@ -119,12 +106,12 @@ public:
 class MarkStream : public SampleSource {
 public:
   MarkStream(std::unique_ptr<MarkReader> marks, Channel channel,
-             const std::string &name, const char *none)
+             const std::string &name, Fault none)
       : marks_(std::move(marks)),
         tail_(kTailSeconds * info(channel).samples_per_second) {
     next_ = marks_->next();
     if (!next_) {
-      throw InputError(shown_path(name) + ": " + none);
+      throw InputError(shown_path(name) + ": " + fault_text(none));
     }
   }
 
@@ -197,7 +184,8 @@ public:
       : TextInput(std::move(in), name), limit_(samples_in_longest(channel)) {
     first_ = next();
     if (!first_) {
-      throw InputError(shown_path(name) + ": no status words");
+      throw InputError(shown_path(name) + ": " +
+                       fault_text(Fault::NoStatusWords));
     }
   }
 
@@ -224,8 +212,7 @@ private:
       return std::nullopt;
     }
     if (++count_ > limit_) {
-      lines().fail("more status words than " + std::string(kLongestText) +
-                   " of samples");
+      lines().fail(fault_text(Fault::TooManyStatusWords));
     }
     return word(text);
   }
@@ -233,7 +220,7 @@ private:
   uint16_t word(std::string_view text) {
     uint16_t value = 0;
     if (!parse_status_word(text, value)) {
-      lines().fail("not a 16-bit status word");
+      lines().fail(fault_text(Fault::NotAStatusWord));
     }
     return value;
   }
@@ -256,7 +243,7 @@ public:
     }
     const double seconds = fs_ ? from_index(text) : from_seconds(text);
     if (seconds > static_cast<double>(kLongestSeconds)) {
-      lines().fail("trigger time " + beyond_longest());
+      lines().fail(fault_text(Fault::TimeBeyondLongest));
     }
     return to_sample(seconds, channel_);
   }
@@ -265,7 +252,7 @@ private:
   double from_index(std::string_view text) {
     uint64_t index = 0;
     if (!parse_whole(text, index)) {
-      lines().fail("not a sample index");
+      lines().fail(fault_text(Fault::NotASampleIndex));
     }
     check_rising(index, last_index_);
     return static_cast<double>(index) / *fs_;
@@ -275,7 +262,7 @@ private:
     double seconds = 0;
     if (!parse_whole(text, seconds) || !(seconds >= 0) ||
         !std::isfinite(seconds)) {
-      lines().fail("not a time in seconds");
+      lines().fail(fault_text(Fault::NotATimeInSeconds));
     }
     check_rising(seconds, last_seconds_);
     return seconds;
@@ -285,10 +272,10 @@ private:
   template <typename Time>
   void check_rising(Time time, std::optional<Time> &last) {
     if (last && time == *last) {
-      lines().fail("trigger time equal to the one above it");
+      lines().fail(fault_text(Fault::TimeEqualToTheOneAbove));
     }
     if (last && time < *last) {
-      lines().fail("trigger time before the one above it");
+      lines().fail(fault_text(Fault::TimeBeforeTheOneAbove));
     }
     last = time;
   }
@@ -320,7 +307,7 @@ public:
     }
     at_ += *gap;
     if (at_ > limit_) {
-      lines().fail("intervals reach " + beyond_longest());
+      lines().fail(fault_text(Fault::IntervalsBeyondLongest));
     }
     return at_;
   }
@@ -333,7 +320,7 @@ private:
     }
     unsigned value = 0;
     if (!parse_whole(text, value) || value == 0 || value > kLongestInterval) {
-      lines().fail("not an interval of 1 to 65535 samples");
+      lines().fail(fault_text(Fault::NotAnInterval));
     }
     return static_cast<uint16_t>(value);
   }
@@ -376,6 +363,11 @@ Stream stream_of(const std::string &path, std::unique_ptr<SampleSource> source,
 
 } // namespace
 
+uint64_t to_sample(double seconds, Channel channel) {
+  return static_cast<uint64_t>(
+      std::llround(seconds * info(channel).samples_per_second));
+}
+
 int64_t latest_sample(double fs) {
   const double latest = std::floor(static_cast<double>(kLongestSeconds) * fs);
   constexpr double kCeiling = 1e18; // far beyond any real record
@@ -385,8 +377,8 @@ int64_t latest_sample(double fs) {
 double parse_frequency(const std::string &text, const std::string &what) {
   double fs = 0;
   if (!parse_whole(text, fs) || !(fs > 0) || !std::isfinite(fs)) {
-    throw InputError(what + ": sample rate must be a positive number, not " +
-                     common::quoted(text));
+    throw InputError(what + ": " + fault_text(Fault::NotASampleRate) + " " +
+                     text::quoted(text));
   }
   return fs;
 }
@@ -402,7 +394,7 @@ trigger_times_from(std::unique_ptr<std::istream> in, const std::string &name,
                    Channel channel, std::optional<double> fs) {
   return std::make_unique<MarkStream>(
       std::make_unique<TriggerTimeReader>(std::move(in), name, channel, fs),
-      channel, name, "no trigger marks");
+      channel, name, Fault::NoTriggerMarks);
 }
 
 std::unique_ptr<SampleSource> intervals_from(std::unique_ptr<std::istream> in,
@@ -410,22 +402,35 @@ std::unique_ptr<SampleSource> intervals_from(std::unique_ptr<std::istream> in,
                                              Channel channel) {
   return std::make_unique<MarkStream>(
       std::make_unique<IntervalReader>(std::move(in), name, channel), channel,
-      name, "no intervals");
+      name, Fault::NoIntervals);
+}
+
+namespace {
+
+std::vector<int64_t> beats_of(std::span<const uint8_t> bytes,
+                              const std::string &name, double fs) {
+  try {
+    return decode_mit_beats(bytes, latest_sample(fs));
+  } catch (const AnnotationFault &fault) {
+    throw InputError(shown_path(name) + ": byte " +
+                     std::to_string(fault.offset()) + ": " + fault.what());
+  }
+}
+
+} // namespace
+
+std::vector<int64_t> wfdb_beats(const WfdbRecord &record,
+                                const std::string &path) {
+  return beats_of(record.bytes, input_name(path), record.fs);
 }
 
 std::unique_ptr<SampleSource>
 wfdb_annotations_from(std::span<const uint8_t> bytes, const std::string &name,
                       Channel channel, double fs) {
-  std::vector<int64_t> times;
-  try {
-    times = decode_mit_beats(bytes, latest_sample(fs));
-  } catch (const AnnotationFault &fault) {
-    throw InputError(shown_path(name) + ": byte " +
-                     std::to_string(fault.offset()) + ": " + fault.what());
-  }
+  std::vector<int64_t> times = beats_of(bytes, name, fs);
   return std::make_unique<MarkStream>(
       std::make_unique<BeatTimes>(std::move(times), fs, channel), channel, name,
-      "no trigger marks");
+      Fault::NoTriggerMarks);
 }
 
 Stream read_status_words(const std::string &path, Channel channel) {
@@ -492,11 +497,23 @@ std::string rate_text(double fs) {
   return {text.data(), r.ptr};
 }
 
+// Where a record without a rate gets one: the user's option, or the
+// header that belongs beside it.
+std::string where_a_rate_comes_from(const std::optional<std::string> &header,
+                                    std::string_view rate_option) {
+  if (rate_option.empty()) {
+    return header ? "put " + shown_path(*header) + " beside it"
+                  : "a name without an extension has no .hea beside it";
+  }
+  return "give " + std::string(rate_option) +
+         (header ? ", or put " + shown_path(*header) + " beside it"
+                 : std::string());
+}
+
 // The record's sampling frequency: the header's beside the file, or the
-// one given where there is no header.  A rate given that contradicts the
-// header is refused: replayed at it, every rate shown would be wrong with
-// nothing to tell.
-double record_rate(const std::string &path, std::optional<double> given) {
+// one given where there is no header.
+double record_rate(const std::string &path, std::optional<double> given,
+                   std::string_view rate_option) {
   const std::optional<std::string> header = wfdb_header_beside(path);
   std::error_code ignored;
   if (!header || !std::filesystem::exists(*header, ignored)) {
@@ -504,29 +521,38 @@ double record_rate(const std::string &path, std::optional<double> given) {
       return *given;
     }
     throw InputError(shown_path(input_name(path)) +
-                     ": no sampling frequency: give --fs" +
-                     (header ? ", or put " + shown_path(*header) + " beside it"
-                             : std::string()));
+                     ": no sampling frequency: " +
+                     where_a_rate_comes_from(header, rate_option));
   }
   const double recorded = read_wfdb_frequency(*header);
   if (given && *given != recorded) {
-    throw InputError(shown_path(path) + ": --fs " + rate_text(*given) +
-                     " contradicts " + shown_path(*header) + ", which gives " +
-                     rate_text(recorded) +
-                     " samples/s: leave --fs out to use it");
+    const std::string option = rate_option.empty()
+                                   ? std::string("the rate given")
+                                   : std::string(rate_option);
+    throw InputError(shown_path(path) + ": " + option + " " +
+                     rate_text(*given) + " contradicts " + shown_path(*header) +
+                     ", which gives " + rate_text(recorded) +
+                     " samples/s: leave " + option + " out to use it");
   }
   return recorded;
 }
 
 } // namespace
 
+WfdbRecord open_wfdb_record(const std::string &path, std::optional<double> fs,
+                            std::string_view rate_option) {
+  WfdbRecord record;
+  record.bytes = read_bytes(path, kLargestAnnotationFile);
+  record.fs = record_rate(path, fs, rate_option);
+  return record;
+}
+
 Stream read_wfdb_annotations(const std::string &path, Channel channel,
-                             std::optional<double> fs) {
-  // The file named is read before its header is looked for, so that a
-  // mistyped name or a directory is reported as what it is.
-  const std::vector<uint8_t> bytes = read_bytes(path, kLargestAnnotationFile);
-  return stream_of(path, wfdb_annotations_from(bytes, input_name(path), channel,
-                                               record_rate(path, fs)));
+                             std::optional<double> fs,
+                             std::string_view rate_option) {
+  const WfdbRecord record = open_wfdb_record(path, fs, rate_option);
+  return stream_of(path, wfdb_annotations_from(record.bytes, input_name(path),
+                                               channel, record.fs));
 }
 
 } // namespace recordings

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/channels.h"
 #include "recordings/stream.h"
@@ -48,8 +49,30 @@ Stream read_status_words(const std::string &path, common::Channel channel);
 Stream read_trigger_times(const std::string &path, common::Channel channel,
                           std::optional<double> fs);
 
+// A WFDB annotation file as a record: its bytes (refused above a size
+// limit) and its sampling frequency, the one on the record line of the
+// .hea beside it or, without one, the one given; a rate given that
+// contradicts the header is refused, as replayed at it every rate shown
+// would be wrong with nothing to tell.  The file named is read before its
+// header is looked for, so that a mistyped name or a directory is
+// reported as what it is.  `rate_option` is how the caller lets a user
+// give a rate ("--fs"), named in the messages about one; empty for a
+// caller that takes none.
+struct WfdbRecord {
+  std::vector<uint8_t> bytes;
+  double fs = 0;
+};
+WfdbRecord open_wfdb_record(const std::string &path, std::optional<double> fs,
+                            std::string_view rate_option);
+
+// The beat times of a record, in its own samples; a fault throws
+// InputError naming the file and the byte.
+std::vector<int64_t> wfdb_beats(const WfdbRecord &record,
+                                const std::string &path);
+
 Stream read_wfdb_annotations(const std::string &path, common::Channel channel,
-                             std::optional<double> fs);
+                             std::optional<double> fs,
+                             std::string_view rate_option);
 
 Stream read_intervals(const std::string &path, common::Channel channel);
 
@@ -59,6 +82,11 @@ std::optional<std::string> wfdb_header_beside(const std::string &path);
 
 // The sampling frequency on the first line of a WFDB header file.
 double read_wfdb_frequency(const std::string &header_path);
+
+// A time in seconds placed on the channel's samples, as every reader
+// places a trigger time: the nearest sample.  `seconds` lies within
+// [0, kLongestSeconds].
+uint64_t to_sample(double seconds, common::Channel channel);
 
 // The last sample of the longest stream at `fs` (a positive, finite
 // rate), in whole samples: the bound on a record's annotations.

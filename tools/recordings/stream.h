@@ -19,6 +19,10 @@ namespace recordings {
 constexpr uint64_t kLongestSeconds = uint64_t{7} * 24 * 3600;
 constexpr const char *kLongestText = "7 days";
 
+// A stream of trigger marks goes on this long after its last mark, in
+// plain samples, so that the last mark's rate is shown.
+constexpr uint64_t kTailSeconds = 1;
+
 // The samples of a stream as they are read: a reader fills the front of
 // `out` and says how many it filled, 0 once the stream has ended.  Faults
 // in the input throw InputError when the replay reaches them.

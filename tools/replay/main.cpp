@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "common/printable.h"
 #include "io/program.h"
 #include "io/safe_output.h"
 #include "replay/options.h"
 #include "replay/outputs.h"
 #include "replay/replay.h"
+#include "text/printable.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ int replay_main(const std::vector<std::string> &args, std::ostream &out) {
   replay::print_table(report, session, result);
   for (const io::OutputTarget &target : targets) {
     if (target.path != "-") {
-      report << "wrote " << common::shown_path(target.path) << "\n";
+      report << "wrote " << text::shown_path(target.path) << "\n";
     }
   }
   return common::kExitDone;

@@ -10,23 +10,23 @@
 #include <sstream>
 #include <string_view>
 
+#include "cli/options.h"
 #include "common/errors.h"
-#include "common/options.h"
-#include "common/printable.h"
 #include "recordings/readers.h"
 #include "replay/simulation.h"
+#include "text/printable.h"
 
 namespace replay {
 
-using common::Argument;
-using common::Arguments;
+using cli::Argument;
+using cli::Arguments;
+using cli::exit_status_help;
+using cli::help_and_version_lines;
+using cli::Option;
+using cli::parse_seed;
+using cli::read_arguments;
 using common::channel_named;
-using common::exit_status_help;
-using common::help_and_version_lines;
 using common::InputError;
-using common::Option;
-using common::parse_seed;
-using common::read_arguments;
 using common::UsageError;
 using io::OutputTarget;
 using recordings::check_standard_input;
@@ -96,7 +96,7 @@ void set_stale_after(Parse &p, std::string_view /*option*/,
   if (text.empty() || r.ec != std::errc() || r.ptr != end ||
       !std::isfinite(value) || value < 0) {
     throw UsageError("--stale-after: not a number of seconds: " +
-                     common::quoted(text));
+                     text::quoted(text));
   }
   p.options.stale_after = value;
 }
@@ -109,7 +109,7 @@ void set_fs(Parse &p, std::string_view /*option*/, const std::string &text) {
     p.group_fs = parse_frequency(text, "--fs");
   } catch (const InputError &) {
     throw UsageError("--fs: sample rate must be a positive number, not " +
-                     common::quoted(text));
+                     text::quoted(text));
   }
 }
 
@@ -119,7 +119,7 @@ void open_channel(Parse &p, std::string_view /*option*/,
   p.group_name = name;
   p.channel = channel_named(name);
   if (!p.channel) {
-    throw UsageError("--channel: unknown channel " + common::quoted(name) +
+    throw UsageError("--channel: unknown channel " + text::quoted(name) +
                      ": give hr, pr or rr");
   }
   bool &seen = p.named[static_cast<size_t>(*p.channel)];
@@ -162,11 +162,7 @@ void set_output(Parse &p, std::string_view option, const std::string &value) {
   p.options.*path = value;
 }
 
-struct OptionRule {
-  Option option;
-  void (*apply)(Parse &, std::string_view option,
-                const std::string &value) = nullptr;
-};
+using OptionRule = cli::OptionRule<Parse>;
 
 constexpr std::array kRules = {
     OptionRule{{"--seed", true}, set_seed},
@@ -182,23 +178,11 @@ constexpr std::array kRules = {
     OptionRule{{"--fs", true}, set_fs},
 };
 
-constexpr std::array<Option, kRules.size()> kOptions = [] {
-  std::array<Option, kRules.size()> options{};
-  for (std::size_t k = 0; k < kRules.size(); ++k) {
-    options.at(k) = kRules.at(k).option;
-  }
-  return options;
-}();
+constexpr std::array kOptions = cli::options_of(kRules);
 
 void apply(Parse &p, const Argument &argument) {
-  if (argument.option.empty()) {
-    throw UsageError("unknown argument " + common::quoted(argument.value));
-  }
-  for (const OptionRule &rule : kRules) {
-    if (rule.option.name == argument.option) {
-      rule.apply(p, argument.option, argument.value);
-      return;
-    }
+  if (!cli::apply_rule(kRules, p, argument)) {
+    throw UsageError("unknown argument " + text::quoted(argument.value));
   }
 }
 
@@ -271,7 +255,7 @@ Session load_session(const Options &options) {
       break;
     case InputKind::Wfdb:
       session[input.channel] =
-          read_wfdb_annotations(input.path, input.channel, input.fs);
+          read_wfdb_annotations(input.path, input.channel, input.fs, "--fs");
       break;
     case InputKind::Intervals:
       session[input.channel] = read_intervals(input.path, input.channel);
@@ -325,6 +309,6 @@ std::string usage() {
   return out.str();
 }
 
-std::string version_line() { return common::version_line(kProgram); }
+std::string version_line() { return cli::version_line(kProgram); }
 
 } // namespace replay

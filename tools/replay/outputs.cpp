@@ -7,9 +7,10 @@
 #include <iomanip>
 #include <sstream>
 
-#include "common/printable.h"
 #include "physiorate.h"
 #include "replay/options.h"
+#include "text/printable.h"
+#include "text/shell_words.h"
 
 namespace replay {
 
@@ -128,9 +129,16 @@ std::string counted(uint64_t n, const std::string &noun) {
 std::string calls_text(const Calls &calls) {
   std::vector<std::string> parts;
   if (const uint64_t n = calls.status_words + calls.front_end_resets; n != 0) {
+    // A reset is one by argument or a status word with RESET_BIT.
+    const uint64_t resets = calls.front_end_resets + calls.reset_words;
     parts.push_back(counted(n, "front-end call") + " (" +
                     counted(calls.status_words, "status word") + ", " +
-                    counted(calls.front_end_resets, "reset") + ")");
+                    counted(resets, "reset") +
+                    (calls.reset_words != 0
+                         ? ", " + std::to_string(calls.reset_words) +
+                               " of them by RESET_BIT"
+                         : std::string()) +
+                    ")");
   }
   if (const uint64_t n = calls.intervals + calls.estimator_resets; n != 0) {
     parts.push_back(counted(n, "estimator call") + " (" +
@@ -305,7 +313,7 @@ ChartInfo chart_info(const std::vector<std::string> &args) {
   std::vector<std::string> words = {kProgram};
   words.insert(words.end(), args.begin(), args.end());
   return {std::string(kProgram) + " " + PHYSIORATE_VERSION_STRING,
-          chart::shell_command(words)};
+          text::shell_command(words)};
 }
 
 } // namespace replay

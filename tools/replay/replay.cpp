@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "host/channel_host.h"
+#include "host/display.h"
 #include "replay/events.h"
 #include "replay/shadow.h"
 
@@ -18,26 +20,19 @@ namespace replay {
 using common::info;
 using common::InputError;
 using common::kChannels;
+using common::kLongestInterval;
 using common::kResetBit;
 using common::kTriggerBit;
 using common::LibraryMismatch;
-using common::verdict_name;
 using recordings::Route;
 using recordings::SampleSource;
+using verdicts::verdict_name;
 
 namespace {
 
 constexpr unsigned kTicksPerSecond = 100; // every channel's rate divides by it
 constexpr std::size_t kBlock = 4096;      // samples read from a reader at once
-// A front end hands a longer gap over as this, which every estimator
-// throws out.
-constexpr uint64_t kLongestInterval = 65535;
-
-// The interval a host hands over for a gap of `samples`: the gap itself,
-// or kLongestInterval for a longer one, as the front ends do.
-uint16_t handed_interval(uint64_t samples) {
-  return static_cast<uint16_t>(std::min(samples, kLongestInterval));
-}
+constexpr uint16_t kEventBits = kResetBit | kTriggerBit;
 
 // A stream's samples as the loop takes them: from memory, or a block at a
 // time from its reader.
@@ -73,33 +68,63 @@ private:
   std::size_t pos_ = 0;
 };
 
+// The library's calls for one channel as the replay makes them: counted,
+// and each answer checked against the channel's shadow.
+class Checked {
+public:
+  Checked(Channel c, Calls &counts, Shadows &shadows)
+      : channel_(c), counts_(&counts), shadows_(&shadows) {}
+
+  int32_t front_end(uint16_t status, uint16_t reset) {
+    ++(reset != 0 ? counts_->front_end_resets : counts_->status_words);
+    return checked(info(channel_).front_end(status, reset),
+                   shadows_->front_end(channel_, status, reset));
+  }
+
+  int32_t estimator(uint16_t interval, uint8_t reset) {
+    ++(reset != 0 ? counts_->estimator_resets : counts_->intervals);
+    return checked(info(channel_).estimator(interval, reset),
+                   shadows_->estimator(channel_, interval, reset));
+  }
+
+private:
+  int32_t checked(int32_t library, int32_t shadow) const {
+    if (library != shadow) {
+      throw LibraryMismatch(
+          std::string(info(channel_).name) + ": the library returned " +
+          std::to_string(library) + ", its shadow " + std::to_string(shadow));
+    }
+    return library;
+  }
+
+  Channel channel_;
+  Calls *counts_;
+  Shadows *shadows_;
+};
+
 // One channel as the host drives it.
 struct Live {
-  Live(Channel c, const Stream &stream, ChannelReplay &out)
+  Live(Channel c, const Stream &stream, ChannelReplay &out, Checked calls,
+       double stale_after)
       : channel(c), fs(info(c).samples_per_second),
-        per_tick(fs / kTicksPerSecond), feed(stream), record(&out) {}
+        per_tick(fs / kTicksPerSecond), feed(stream), record(&out),
+        drive(c, stream.route, calls), display(fs, stale_after) {}
 
   Channel channel;
   unsigned fs;
   unsigned per_tick;
   Feed feed;
   ChannelReplay *record;
-  uint64_t next = 0; // index of the next sample
-  int32_t held = 0;
-  double last_mark = 0; // seconds of the last mark or reset
+  host::ChannelHost<Checked> drive;
+  host::Display display;
+  std::optional<host::Shown> row; // the row of the second under way
   bool ended = false;
-  bool armed = false;            // intervals: a mark came since the reset
-  uint64_t last_mark_sample = 0; // intervals: where that mark was
   // The sample of the last mark or reset; the host's reset before the
   // stream lies before sample 0.
   int64_t count_from = -1;
 
   double seconds(uint64_t sample) const {
     return static_cast<double>(sample) / fs;
-  }
-  // Whether the stream has a sample in the second that ends at `second`.
-  bool shows(uint64_t second) const {
-    return !ended || next > (second - 1) * fs;
   }
 };
 
@@ -146,12 +171,13 @@ private:
     ChannelReplay &record = *out_.channels[i];
     record.source = stream.source;
     record.route = stream.route;
-    Live &l = live_[i].emplace(c, stream, record);
+    Live &l = live_[i].emplace(
+        c, stream, record, Checked(c, out_.calls, shadows_), out_.stale_after);
     if (l.feed.exhausted()) {
       throw InputError(stream.source + ": no samples");
     }
-    if ((l.feed.peek() & kResetBit) == 0) {
-      reset(l);
+    if (host::needs_reset(l.feed.peek())) {
+      l.drive.reset();
       record.resets.push_back(0);
       log(l, 0, std::nullopt, verdict_name(Verdict::reset));
     }
@@ -167,31 +193,31 @@ private:
     const bool front_end_route = l.record->route == Route::FrontEnd;
     for (unsigned j = 0; j < l.per_tick && !l.feed.exhausted(); ++j) {
       const uint16_t status = l.feed.take();
-      if (front_end_route && (status & (kResetBit | kTriggerBit)) == 0) {
+      if (front_end_route && (status & kEventBits) == 0) {
         // A plain sample: no event to log, and no first rate to find.
-        ++l.next;
-        l.held = front_end(l.channel, status, 0);
+        l.drive.sample(status);
       } else {
         sample(l, status);
       }
     }
     l.ended = l.feed.exhausted();
+    const auto keep = [&l](host::Shown shown) { l.row = shown; };
+    l.display.hold_until(l.drive.samples(), l.drive.held(), keep);
+    if (l.ended) {
+      l.display.finish(l.drive.samples(), l.drive.held(), keep);
+    }
   }
 
   void sample(Live &l, uint16_t status) {
-    const uint64_t index = l.next++;
+    const uint64_t index = l.drive.samples();
     const uint64_t calls_before = shadows_.estimator_calls(l.channel);
-    if (l.record->route == Route::FrontEnd) {
-      l.held = front_end(l.channel, status, 0);
-    } else if ((status & kTriggerBit) != 0) {
-      interval(l, index);
-    }
-    if ((status & (kResetBit | kTriggerBit)) != 0) {
+    l.drive.sample(status);
+    if ((status & kEventBits) != 0) {
       on_event(l, index, status, calls_before);
     }
-    if (l.held != 0 && !l.record->first_rate_at) {
+    if (l.drive.held() != 0 && !l.record->first_rate_at) {
       l.record->first_rate_at = l.seconds(index);
-      l.record->first_rate = l.held;
+      l.record->first_rate = l.drive.held();
     }
   }
 
@@ -203,8 +229,11 @@ private:
     const auto gap =
         static_cast<uint64_t>(static_cast<int64_t>(index) - l.count_from);
     l.count_from = static_cast<int64_t>(index);
-    l.last_mark = at;
+    l.display.event_at(index);
     if ((status & kResetBit) != 0) {
+      if (l.record->route == Route::FrontEnd) {
+        ++out_.calls.reset_words;
+      }
       l.record->resets.push_back(at);
       log(l, index, std::nullopt, verdict_name(Verdict::reset));
       return;
@@ -214,7 +243,7 @@ private:
       log(l, index, std::nullopt, "arming");
       return;
     }
-    const uint16_t handed = handed_interval(gap);
+    const uint16_t handed = host::handed_interval(gap);
     const Verdict verdict = shadows_.last_verdict(l.channel);
     const bool long_gap = handed == kLongestInterval && rejects(verdict);
     log(l, index, handed, long_gap ? "long_gap_held" : verdict_name(verdict));
@@ -223,65 +252,19 @@ private:
   void log(const Live &l, uint64_t index, std::optional<uint16_t> interval,
            std::string_view verdict) {
     if (log_) {
-      log_->add({l.channel, index, interval, verdict, l.held});
+      log_->add({l.channel, index, interval, verdict, l.drive.held()});
     }
-  }
-
-  // The intervals route: the host measures the interval itself and keeps
-  // the estimator's answer as the front end would.
-  void interval(Live &l, uint64_t index) {
-    if (l.armed) {
-      const uint16_t samples = handed_interval(index - l.last_mark_sample);
-      const int32_t rate = estimator(l.channel, samples, 0);
-      if (shadows_.keeps_every_answer(l.channel) || rate > 0) {
-        l.held = rate;
-      }
-    }
-    l.armed = true;
-    l.last_mark_sample = index;
-  }
-
-  void reset(Live &l) {
-    l.count_from = -1;
-    if (l.record->route == Route::FrontEnd) {
-      front_end(l.channel, 0, 1);
-    } else {
-      estimator(l.channel, 0, 1);
-      l.armed = false;
-    }
-    l.held = 0;
-  }
-
-  int32_t front_end(Channel c, uint16_t status, uint16_t reset) {
-    ++(reset != 0 ? out_.calls.front_end_resets : out_.calls.status_words);
-    return checked(c, info(c).front_end(status, reset),
-                   shadows_.front_end(c, status, reset));
-  }
-
-  int32_t estimator(Channel c, uint16_t interval, uint8_t reset) {
-    ++(reset != 0 ? out_.calls.estimator_resets : out_.calls.intervals);
-    return checked(c, info(c).estimator(interval, reset),
-                   shadows_.estimator(c, interval, reset));
-  }
-
-  static int32_t checked(Channel c, int32_t library, int32_t shadow) {
-    if (library != shadow) {
-      throw LibraryMismatch(
-          std::string(info(c).name) + ": the library returned " +
-          std::to_string(library) + ", its shadow " + std::to_string(shadow));
-    }
-    return library;
   }
 
   void record_row(uint64_t second) {
     Row row{};
     row.second = second;
-    const auto now = static_cast<double>(second);
     for (std::size_t i = 0; i < live_.size(); ++i) {
-      const std::optional<Live> &l = live_[i];
-      if (l && l->shows(second)) {
-        row.rate[i] = l->held;
-        row.stale[i] = now - l->last_mark > out_.stale_after;
+      std::optional<Live> &l = live_[i];
+      if (l && l->row) {
+        row.rate[i] = l->row->rate;
+        row.stale[i] = l->row->stale;
+        l->row.reset();
       }
     }
     out_.rows.push_back(row);
@@ -294,7 +277,7 @@ private:
         continue;
       }
       ChannelReplay &record = *out_.channels[i];
-      record.samples = live_[i]->next;
+      record.samples = live_[i]->drive.samples();
       record.intervals = shadows_.screening(c).intervals;
       record.rejected = shadows_.screening(c).rejected;
       record.merged = readers_[i] != nullptr ? readers_[i]->merged() : 0;

@@ -44,9 +44,11 @@ struct ChannelReplay {
 
 // The host's calls into the library, by route: status words handed to the
 // front ends and intervals to the estimators, and on each route the host's
-// resets by argument (a status word carrying RESET_BIT is a status word).
+// resets by argument; a status word carrying RESET_BIT is a status word,
+// and a reset too, counted as such.
 struct Calls {
   uint64_t status_words = 0;
+  uint64_t reset_words = 0; // of the status words, those with RESET_BIT
   uint64_t front_end_resets = 0;
   uint64_t intervals = 0;
   uint64_t estimator_resets = 0;

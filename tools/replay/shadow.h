@@ -19,10 +19,10 @@
 #include <utility>
 
 #include "boundary/channel_types.h"
-#include "common/verdicts.h"
 #include "estimators/verdict.h"
 #include "frontend/rate_estimator.h"
 #include "replay/session.h"
+#include "verdicts/names.h"
 
 namespace replay {
 

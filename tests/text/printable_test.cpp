@@ -2,14 +2,15 @@
 // Quoting input text and names in messages and outputs: nothing a
 // terminal acts on gets through, a long text is cut, and a name in
 // markdown renders as the messages show it.
-#include "common/printable.h"
+#include "text/printable.h"
+#include "text/shell_words.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-namespace common {
+namespace text {
 namespace {
 
 struct Quote {
@@ -99,4 +100,10 @@ TEST(ShownPath, EscapedAndCutAtItsLength) {
 }
 
 } // namespace
-} // namespace common
+} // namespace text
+
+TEST(ShellCommand, QuotesWhatAShellWouldRead) {
+  EXPECT_EQ(text::shell_command(
+                {"tool", "--csv", "out/x.csv", "", "a b", "$(rm)", "it's"}),
+            "tool --csv out/x.csv '' 'a b' '$(rm)' 'it'\\''s'");
+}

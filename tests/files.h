@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Fixtures for the replay host's tests: a temporary folder, files written
+// Fixtures for the host layer's tests: a temporary folder, files written
 // into it, and WFDB annotation files built byte by byte.
-#ifndef PHYSIORATE_TESTS_REPLAY_FILES_H
-#define PHYSIORATE_TESTS_REPLAY_FILES_H
+#ifndef PHYSIORATE_TESTS_FILES_H
+#define PHYSIORATE_TESTS_FILES_H
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "common/errors.h"
-#include "replay/session.h"
 
-namespace replay::test {
+namespace test {
 
 class TempDir {
 public:
@@ -168,6 +167,6 @@ protected:
   const std::string physionet = physionet_dir();
 };
 
-} // namespace replay::test
+} // namespace test
 
 #endif

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Real recordings (recordings.h): the reference rate and the comparison.
-#include "disclose/recordings.h"
+// Real recordings (real_records.h): the reference rate and the comparison.
+#include "disclose/real_records.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
-#include "common/errors.h"
-#include "common/printable.h"
+#include "common/channels.h"
 #include "disclose/response.h"
 #include "recordings/readers.h"
 
 namespace disclose {
 
+namespace {
+
+// The reference rate at sample `at` from the marks before it, or 0.
 double reference_rate(const std::vector<int64_t> &marks, int64_t at,
                       unsigned fs) {
   const int64_t from = at - int64_t{kReferenceSeconds} * fs;
@@ -26,8 +27,6 @@ double reference_rate(const std::vector<int64_t> &marks, int64_t at,
   const auto span = static_cast<double>(*(last - 1) - *first);
   return 60.0 * fs * intervals / span;
 }
-
-namespace {
 
 // The whole stream in memory: a recording of a day at 500 samples per
 // second is 86 MB of status words, and the comparison needs every mark.
@@ -44,35 +43,14 @@ std::vector<uint16_t> all_samples(const recordings::Stream &stream) {
   return words;
 }
 
-// The report has no rate of its own to give a record, so a record whose
-// .hea is missing is refused here, in words that name no option; a name
-// that is no readable file is left to the reader, which says what it is.
-void require_header(const std::string &path) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) {
-    return;
-  }
-  const std::optional<std::string> header =
-      recordings::wfdb_header_beside(path);
-  if (!header) {
-    throw common::InputError(common::shown_path(path) +
-                             ": no sampling frequency: a name without an "
-                             "extension has no .hea beside it");
-  }
-  if (!std::filesystem::exists(*header, ignored)) {
-    throw common::InputError(common::shown_path(path) +
-                             ": no sampling frequency: put " +
-                             common::shown_path(*header) + " beside it");
-  }
-}
-
 } // namespace
 
 RecordingRow compare_recording(const Recording &recording) {
-  require_header(recording.path);
+  // The report has no rate of its own to give a record: it takes the
+  // header's, and names no option where there is none.
   const std::vector<uint16_t> words =
       all_samples(recordings::read_wfdb_annotations(
-          recording.path, recording.channel, std::nullopt));
+          recording.path, recording.channel, std::nullopt, ""));
   std::vector<int64_t> marks;
   for (size_t s = 0; s < words.size(); ++s) {
     if ((words[s] & common::kTriggerBit) != 0) {

@@ -6,15 +6,17 @@
 //
 // A mark lands on the first sample at or after the true beat time, as a
 // detector that decides on the samples it has seen gives it; two beats on
-// one sample make one mark.  The display reads the value that the front
-// end returned for the first sample of each whole second (sample k * fs
-// for second k), so a mark on that very sample is shown at once.
+// one sample make one mark.  The channel is driven, and its display read,
+// by the host module; the display reads the value that the front end
+// returned for the first sample of each whole second (sample k * fs for
+// second k, host::Reading::StartOfSecond), so a mark on that very sample
+// is shown at once.
 //
 // What it does not do: it never calls the estimators directly and never
 // looks inside the library; everything it knows comes back from the
 // exported front ends.
-#ifndef PHYSIORATE_DISCLOSE_HOST_H
-#define PHYSIORATE_DISCLOSE_HOST_H
+#ifndef PHYSIORATE_DISCLOSE_MONITOR_H
+#define PHYSIORATE_DISCLOSE_MONITOR_H
 
 #include <cstdint>
 #include <vector>
@@ -54,8 +56,9 @@ std::vector<uint16_t> status_words(const Beats &beats, unsigned fs,
 // Resets the channel, then drives it with `words`, one call per sample.
 Trace drive(Channel channel, const std::vector<uint16_t> &words);
 
+// Beats at their marks on the channel's samples for `seconds` seconds:
 // status_words and drive in one.
-Trace run(Channel channel, const Beats &beats, int seconds);
+Trace drive_beats(Channel channel, const Beats &beats, int seconds);
 
 } // namespace disclose
 

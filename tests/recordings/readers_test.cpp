@@ -16,19 +16,25 @@
 
 #include "files.h"
 
-namespace replay {
+namespace recordings {
 
+using common::Channel;
 using common::InputError;
 using common::kTriggerBit;
 using recordings::parse_frequency;
 using recordings::read_intervals;
 using recordings::read_status_words;
 using recordings::read_trigger_times;
-using recordings::read_wfdb_annotations;
 using recordings::read_wfdb_frequency;
 using recordings::status_words_from;
 
 namespace {
+
+// The replay's reading of a WFDB file, whose rate option is --fs.
+recordings::Stream replay_wfdb(const std::string &path, Channel channel,
+                               std::optional<double> fs) {
+  return recordings::read_wfdb_annotations(path, channel, fs, "--fs");
+}
 
 using test::Annotations;
 using test::TempDir;
@@ -225,7 +231,7 @@ TEST(Readers, SevenDaysOnEveryForm) {
   EXPECT_EQ(indices.marks, (std::vector<uint64_t>{kRrWeek}));
 
   // 7 days at 360/s: 217728000 samples.
-  const Scan wfdb = scan(read_wfdb_annotations(
+  const Scan wfdb = scan(replay_wfdb(
       dir.write("w.atr", Annotations().skip(217727999U).beat(1).end()),
       Channel::RR, 360.0));
   EXPECT_EQ(wfdb.marks, (std::vector<uint64_t>{kRrWeek}));
@@ -279,8 +285,7 @@ TEST(Readers, InputsThatAreNotFiles) {
   TempDir dir;
   const std::string folder = dir / "";
   const std::string folder_message = folder + ": is a directory, not a file";
-  EXPECT_EQ(test::error_of(
-                [&] { read_wfdb_annotations(folder, Channel::HR, 360.0); }),
+  EXPECT_EQ(test::error_of([&] { replay_wfdb(folder, Channel::HR, 360.0); }),
             folder_message);
   EXPECT_EQ(test::error_of([&] { read_status_words(folder, Channel::HR); }),
             folder_message);
@@ -296,9 +301,8 @@ TEST(Readers, InputsThatAreNotFiles) {
       "/dev/zero:1: line longer than 4096 bytes");
   const std::string big = dir.write("big.atr", "");
   std::filesystem::resize_file(big, (16U << 20U) + 1);
-  EXPECT_EQ(
-      test::error_of([&] { read_wfdb_annotations(big, Channel::HR, 360.0); }),
-      big + ": larger than 16777216 bytes");
+  EXPECT_EQ(test::error_of([&] { replay_wfdb(big, Channel::HR, 360.0); }),
+            big + ": larger than 16777216 bytes");
 }
 
 TEST(Readers, MissingFileIsNamed) {
@@ -311,9 +315,8 @@ TEST(Readers, MissingFileIsNamed) {
   EXPECT_EQ(test::error_of(
                 [&] { read_trigger_times(path, Channel::HR, std::nullopt); }),
             expected);
-  EXPECT_EQ(
-      test::error_of([&] { read_wfdb_annotations(path, Channel::HR, 250.0); }),
-      expected);
+  EXPECT_EQ(test::error_of([&] { replay_wfdb(path, Channel::HR, 250.0); }),
+            expected);
 }
 
 // Trigger times are resampled to the channel's own rate (HR 500/s, RR 100/s)
@@ -375,7 +378,7 @@ TEST(Wfdb, EveryAnnotationKindIsStepped) {
                          .add(41, 80) // R-on-T: a beat, at 70600
                          .end();
   const Stream stream =
-      read_wfdb_annotations(dir.write("r.atr", bytes), Channel::HR, 1000.0);
+      replay_wfdb(dir.write("r.atr", bytes), Channel::HR, 1000.0);
   EXPECT_EQ(marks(stream), (std::vector<size_t>{50, 100, 250, 35250, 35300}));
 }
 
@@ -385,20 +388,18 @@ TEST(Wfdb, RateFromTheHeaderBesideIt) {
                        "rec.dat 16 200 12 0 0 0 0 ECG\n");
   const std::string path =
       dir.write("rec.wabp", Annotations().beat(250).beat(250).end());
-  EXPECT_EQ(marks(read_wfdb_annotations(path, Channel::PR, std::nullopt)),
+  EXPECT_EQ(marks(replay_wfdb(path, Channel::PR, std::nullopt)),
             (std::vector<size_t>{200, 400}));
   // A rate given must agree with the header: the same marks at 250, and
   // a contradiction refused, naming both rates.
-  EXPECT_EQ(marks(read_wfdb_annotations(path, Channel::PR, 250.0)),
+  EXPECT_EQ(marks(replay_wfdb(path, Channel::PR, 250.0)),
             (std::vector<size_t>{200, 400}));
-  EXPECT_EQ(
-      test::error_of([&] { read_wfdb_annotations(path, Channel::PR, 500.0); }),
-      path + ": --fs 500 contradicts " + (dir / "rec.hea") +
-          ", which gives 250 samples/s: leave --fs out to use it");
-  EXPECT_EQ(
-      test::error_of([&] { read_wfdb_annotations(path, Channel::PR, 250.5); }),
-      path + ": --fs 250.5 contradicts " + (dir / "rec.hea") +
-          ", which gives 250 samples/s: leave --fs out to use it");
+  EXPECT_EQ(test::error_of([&] { replay_wfdb(path, Channel::PR, 500.0); }),
+            path + ": --fs 500 contradicts " + (dir / "rec.hea") +
+                ", which gives 250 samples/s: leave --fs out to use it");
+  EXPECT_EQ(test::error_of([&] { replay_wfdb(path, Channel::PR, 250.5); }),
+            path + ": --fs 250.5 contradicts " + (dir / "rec.hea") +
+                ", which gives 250 samples/s: leave --fs out to use it");
 }
 
 struct BadAnnotations {
@@ -412,8 +413,8 @@ class BadWfdb : public testing::TestWithParam<BadAnnotations> {};
 TEST_P(BadWfdb, NameFileAndByte) {
   TempDir dir;
   const std::string path = dir.write("r.atr", GetParam().bytes);
-  const std::string message = test::error_of(
-      [&] { scan(read_wfdb_annotations(path, Channel::HR, 360.0)); });
+  const std::string message =
+      test::error_of([&] { scan(replay_wfdb(path, Channel::HR, 360.0)); });
   EXPECT_EQ(message, path + ": " + GetParam().message);
   expect_short_and_printable(message, path);
 }
@@ -462,11 +463,10 @@ TEST(Wfdb, MissingOrBadHeader) {
   const auto bytes = Annotations().beat(10).end();
   // Both names are shown escaped.
   const std::string lone = dir.write("lone\x1b.atr", bytes);
-  EXPECT_EQ(test::error_of([&] {
-              read_wfdb_annotations(lone, Channel::HR, std::nullopt);
-            }),
-            (dir / "lone\\x1b.atr") + ": no sampling frequency: give --fs, " +
-                "or put " + (dir / "lone\\x1b.hea") + " beside it");
+  EXPECT_EQ(
+      test::error_of([&] { replay_wfdb(lone, Channel::HR, std::nullopt); }),
+      (dir / "lone\\x1b.atr") + ": no sampling frequency: give --fs, " +
+          "or put " + (dir / "lone\\x1b.hea") + " beside it");
   for (const auto &[header, message_start] :
        std::vector<std::pair<std::string, std::string>>{
            {"zero 1 0 1000\n", ":1: sample rate must be a positive number"},
@@ -478,7 +478,7 @@ TEST(Wfdb, MissingOrBadHeader) {
     // A rate given does not stand in for a header that cannot be read.
     for (const std::optional<double> fs : {std::optional<double>(), {360.0}}) {
       const std::string message =
-          test::error_of([&] { read_wfdb_annotations(atr, Channel::HR, fs); });
+          test::error_of([&] { replay_wfdb(atr, Channel::HR, fs); });
       EXPECT_TRUE(message.starts_with(hea + message_start)) << message;
     }
   }
@@ -491,7 +491,7 @@ TEST_F(Physionet, MitBihRecord100) {
   const std::string &dir = physionet;
   EXPECT_EQ(read_wfdb_frequency(dir + "/100.hea"), 360.0);
   const Stream stream =
-      read_wfdb_annotations(dir + "/100.atr", Channel::HR, std::nullopt);
+      replay_wfdb(dir + "/100.atr", Channel::HR, std::nullopt);
   const std::vector<size_t> at = marks(stream);
   EXPECT_EQ(at.size(), 2273U);
   // About 30 minutes at 500 samples/s.
@@ -503,10 +503,10 @@ TEST_F(Physionet, MitBihRecord100) {
 TEST_F(Physionet, TiltTableBeatsAndPulses) {
   const std::string &dir = physionet;
   EXPECT_EQ(read_wfdb_frequency(dir + "/12726.hea"), 250.0);
-  const std::vector<uint16_t> beats = words(
-      read_wfdb_annotations(dir + "/12726.wqrs", Channel::HR, std::nullopt));
-  const std::vector<uint16_t> pulses = words(
-      read_wfdb_annotations(dir + "/12726.wabp", Channel::PR, std::nullopt));
+  const std::vector<uint16_t> beats =
+      words(replay_wfdb(dir + "/12726.wqrs", Channel::HR, std::nullopt));
+  const std::vector<uint16_t> pulses =
+      words(replay_wfdb(dir + "/12726.wabp", Channel::PR, std::nullopt));
   // 55 minutes of beats at a plausible rate (40 to 150 per minute), and
   // fewer pulses than beats: the pressure signal was lost at times.
   const double minutes = static_cast<double>(beats.size()) / 500 / 60;
@@ -521,4 +521,4 @@ TEST_F(Physionet, TiltTableBeatsAndPulses) {
 }
 
 } // namespace
-} // namespace replay
+} // namespace recordings

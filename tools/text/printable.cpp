@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Escaping of input text for messages.
-#include "common/printable.h"
+#include "text/printable.h"
 
-namespace common {
+namespace text {
 namespace {
 
 constexpr std::size_t kShownPath = 256;
@@ -82,4 +82,4 @@ std::string markdown_code(std::string_view text) {
   return fence + pad + std::string(text) + pad + fence;
 }
 
-} // namespace common
+} // namespace text

@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: MIT
 // Reading of a command line over a table of options, and the parts of
 // every program's --help and --version.
-#include "common/options.h"
+#include "cli/options.h"
 
 #include <charconv>
 #include <memory>
 #include <sstream>
 
 #include "common/errors.h"
-#include "common/printable.h"
 #include "physiorate.h"
+#include "text/printable.h"
 
-namespace common {
+namespace cli {
+
+using common::kExitBadInput;
+using common::kExitDone;
+using common::kExitFault;
+using common::kExitMismatch;
+using common::kExitOutput;
+using common::kExitUsage;
+using common::UsageError;
+using text::quoted;
+
 namespace {
 
 constexpr Option kHelp{"--help", false};
@@ -117,4 +127,4 @@ std::string exit_status_help(std::string_view done, bool mismatch) {
   return out.str();
 }
 
-} // namespace common
+} // namespace cli

@@ -5,16 +5,16 @@
 // that ended in the last ten seconds, divided by their span; agreeing
 // where within ±5 per minute or 10%, whichever is greater.
 //
-// What it does not do: it decodes no file itself; the replay tool's reader
-// does, and its errors pass through unchanged.
-#ifndef PHYSIORATE_DISCLOSE_RECORDINGS_H
-#define PHYSIORATE_DISCLOSE_RECORDINGS_H
+// What it does not do: it opens and decodes no file itself; the
+// recordings module does, and its errors pass through unchanged.
+#ifndef PHYSIORATE_DISCLOSE_REAL_RECORDS_H
+#define PHYSIORATE_DISCLOSE_REAL_RECORDS_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "disclose/host.h"
+#include "disclose/monitor.h"
 
 namespace disclose {
 
@@ -35,10 +35,6 @@ struct RecordingRow {
   std::vector<double> reference; // per second; 0 where there is none
   std::vector<int32_t> display;  // per second
 };
-
-// The reference rate at sample `at` from the marks before it, or 0.
-double reference_rate(const std::vector<int64_t> &marks, int64_t at,
-                      unsigned fs);
 
 RecordingRow compare_recording(const Recording &recording);
 

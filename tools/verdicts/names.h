@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The names of the estimators' verdicts, one for each, as the event log
-// writes them and the tests print them.
+// The names of the estimators' verdicts, one for each, as the replay's
+// event log writes them and the library's tests print them: its only
+// users, so that no other host module reaches the library's internals.
 //
 // What it does not do: it decides nothing; the verdicts come from the
 // library's screening step (estimators/verdict.h).
-#ifndef PHYSIORATE_COMMON_VERDICTS_H
-#define PHYSIORATE_COMMON_VERDICTS_H
+#ifndef PHYSIORATE_VERDICTS_NAMES_H
+#define PHYSIORATE_VERDICTS_NAMES_H
 
 #include <string_view>
 
 #include "estimators/verdict.h"
 
-namespace common {
+namespace verdicts {
 
 // The verdict as the event log and the tests name it.
 constexpr std::string_view verdict_name(physiorate::Verdict verdict) {
@@ -42,6 +43,6 @@ constexpr std::string_view verdict_name(physiorate::Verdict verdict) {
   return "implausible_average";
 }
 
-} // namespace common
+} // namespace verdicts
 
 #endif

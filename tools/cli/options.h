@@ -9,17 +9,20 @@
 // Reading stops at -h, --help or --version: the rest is not read.
 //
 // What it does not do: it knows no program's options or operands; each
-// program gives its own table and says what they mean.
-#ifndef PHYSIORATE_COMMON_OPTIONS_H
-#define PHYSIORATE_COMMON_OPTIONS_H
+// program gives its own table of rules (OptionRule) and says what they
+// mean.
+#ifndef PHYSIORATE_CLI_OPTIONS_H
+#define PHYSIORATE_CLI_OPTIONS_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace common {
+namespace cli {
 
 struct Option {
   std::string_view name; // "--seed"
@@ -43,6 +46,40 @@ struct Arguments {
 Arguments read_arguments(const std::vector<std::string> &args,
                          std::span<const Option> options);
 
+// A program's rule for one of its options: the option, and what its value
+// does to the program's reading of its command line, `State`.  Each
+// program states its options as a table of these.
+template <typename State> struct OptionRule {
+  Option option;
+  void (*apply)(State &, std::string_view option,
+                const std::string &value) = nullptr;
+};
+
+// The options of a table of rules, for read_arguments.
+template <typename State, std::size_t N>
+constexpr std::array<Option, N>
+options_of(const std::array<OptionRule<State>, N> &rules) {
+  std::array<Option, N> options{};
+  for (std::size_t k = 0; k < N; ++k) {
+    options.at(k) = rules.at(k).option;
+  }
+  return options;
+}
+
+// Applies the rule of the argument's option to `state`; false for an
+// operand, which has none.
+template <typename State, std::size_t N>
+bool apply_rule(const std::array<OptionRule<State>, N> &rules, State &state,
+                const Argument &argument) {
+  for (const OptionRule<State> &rule : rules) {
+    if (!argument.option.empty() && rule.option.name == argument.option) {
+      rule.apply(state, argument.option, argument.value);
+      return true;
+    }
+  }
+  return false;
+}
+
 // A seed: a whole number from 0 to 2^64 - 1.  Throws UsageError naming
 // `option`.
 uint64_t parse_seed(std::string_view option, const std::string &text);
@@ -57,6 +94,6 @@ std::string help_and_version_lines(std::size_t column);
 // with, `done` saying what 0 means for it.
 std::string exit_status_help(std::string_view done, bool mismatch);
 
-} // namespace common
+} // namespace cli
 
 #endif

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The host as a monitor drives the library (host.h): marks on samples,
+// The host as a monitor drives the library (monitor.h): marks on samples,
 // one call per sample, the display once a second.
-#include "disclose/host.h"
+#include "disclose/monitor.h"
+
+#include "host/channel_host.h"
+#include "host/display.h"
 
 namespace disclose {
 
@@ -23,24 +26,28 @@ std::vector<uint16_t> status_words(const Beats &beats, unsigned fs,
 }
 
 Trace drive(Channel channel, const std::vector<uint16_t> &words) {
-  const common::ChannelInfo &channel_info = common::info(channel);
+  host::ChannelHost drive(channel, recordings::Route::FrontEnd,
+                          host::Exported(channel));
   Trace trace;
-  trace.fs = channel_info.samples_per_second;
-  int32_t shown = channel_info.front_end(0, 1);
+  trace.fs = common::info(channel).samples_per_second;
+  // The report shows no staleness: the display's rows are its rates alone.
+  host::Display display(trace.fs, 0, host::Reading::StartOfSecond);
+  int32_t shown = drive.reset();
   for (size_t s = 0; s < words.size(); ++s) {
-    const int32_t rate = channel_info.front_end(words[s], 0);
+    drive.sample(words[s]);
+    const int32_t rate = drive.held();
     if (rate != shown) {
       trace.changes.push_back({static_cast<int64_t>(s), rate});
       shown = rate;
     }
-    if (s % trace.fs == 0) {
-      trace.display.push_back(rate);
-    }
+    display.hold_until(drive.samples(), rate, [&trace](host::Shown row) {
+      trace.display.push_back(row.rate);
+    });
   }
   return trace;
 }
 
-Trace run(Channel channel, const Beats &beats, int seconds) {
+Trace drive_beats(Channel channel, const Beats &beats, int seconds) {
   return drive(
       channel,
       status_words(beats, common::info(channel).samples_per_second, seconds));

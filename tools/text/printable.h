@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Input text and names made safe to show in a message on a terminal and
 // in what the tools write.
-#ifndef PHYSIORATE_COMMON_PRINTABLE_H
-#define PHYSIORATE_COMMON_PRINTABLE_H
+#ifndef PHYSIORATE_TEXT_PRINTABLE_H
+#define PHYSIORATE_TEXT_PRINTABLE_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace common {
+namespace text {
 
 // `raw` with every byte that a terminal could act on or show ambiguously
 // written as an escape: \r, \n, \t, \\ and \xNN for the other control bytes
@@ -35,6 +35,6 @@ std::string markdown_text(std::string_view text);
 // backticks inside.
 std::string markdown_code(std::string_view text);
 
-} // namespace common
+} // namespace text
 
 #endif
