@@ -168,7 +168,7 @@ def batch_of_records(folder: Path) -> None:
     try:
         import distributed
     except ImportError:
-        print("  (no dask.distributed: Debian python3-distributed)")
+        print("  (no dask.distributed: the python group of scripts/debian-packages.txt)")
         return
     start = time.perf_counter()
     with distributed.LocalCluster(n_workers=workers, threads_per_worker=1,

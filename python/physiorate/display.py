@@ -114,8 +114,7 @@ def _pandas():
     try:
         import pandas
     except ImportError as error:
-        raise ImportError("physiorate: a DataFrame needs pandas (Debian: "
-                          "python3-pandas)") from error
+        raise ImportError("physiorate: a DataFrame needs pandas") from error
     return pandas
 
 
