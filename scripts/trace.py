@@ -42,8 +42,10 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 REQUIREMENTS = "docs/requirements.md"
+HAZARDS = "docs/hazards.md"
 TRACEABILITY = "docs/traceability.md"
 LABEL_FILE = "tests/requirement_labels.cmake"
 LABEL_TABLE = "docs/verification.md"
@@ -56,6 +58,7 @@ REFERRING = ("docs/anomalies.md",)
 CONTROLLED = (REQUIREMENTS, "docs/anomalies.md")
 CONTROL = re.compile(r"^Document control: .*$", re.M)
 ID = r"[A-Z]+(?:-[A-Z0-9]+)+"
+HAZARD = r"HAZ-[0-9]+"
 # Values of the variables in registered test names and labels.
 NAME_VARIABLES = {"arch": ("x64", "x86")}
 
@@ -161,6 +164,33 @@ def documented_labels(root):
         cells = [c.strip() for c in row[1].split("|")]
         labels[row[0]] = cells[-1] if len(cells) > 1 else ""
     return labels
+
+
+def parse_hazards(root):
+    """HAZ-n -> (what goes wrong, cause), from the table of hazards.md."""
+    return {m.group(1): (m.group(2).strip(), m.group(3).strip())
+            for m in re.finditer(r"^\| (%s) \|([^|]*)\|([^|]*)\|\s*$"
+                                 % HAZARD, read(root, HAZARDS), re.M)}
+
+
+def check_hazards(hazards, requirements, errors):
+    """Every Hazard bullet names a hazard; every hazard has a control."""
+    controls = {h: [] for h in hazards}
+    for r in requirements.values():
+        if not r.hazard:
+            continue
+        named = re.match(HAZARD + r"\b", r.hazard)
+        if not named or named.group(0) not in hazards:
+            errors.append("%s:%d: %s's hazard names no hazard of %s: %s"
+                          % (REQUIREMENTS, r.line, r.ident, HAZARDS,
+                             r.hazard))
+        else:
+            controls[named.group(0)].append(r.ident)
+    for h, idents in controls.items():
+        if not idents:
+            errors.append("%s: %s has no control: no requirement names it"
+                          % (HAZARDS, h))
+    return controls
 
 
 # --- Tests ------------------------------------------------------------------
@@ -400,7 +430,10 @@ def check_trace(root):
                           % (REQUIREMENTS, r.line, r.ident))
     check_code(root, requirements, errors)
     check_references(root, requirements, errors)
+    hazards = parse_hazards(root)
+    controls = check_hazards(hazards, requirements, errors)
     return {"areas": areas, "requirements": requirements, "tests": tests,
+            "hazards": hazards, "controls": controls,
             "verified": verified, "documented": documented,
             "control": document_control(root, errors), "errors": errors}
 
@@ -468,8 +501,24 @@ def render(trace):
         for r in trace["requirements"].values():
             if r.area == area:
                 out += render_requirement(r, trace["verified"][r.ident])
-    out += render_untraced(trace)
+    out += render_hazards(trace) + render_untraced(trace)
     return "\n".join(out) + "\n"
+
+
+def render_hazards(trace):
+    out = ["", "## Hazards", "",
+           "Each hazard of [hazards.md](hazards.md), its cause, the "
+           "requirements that control it (those whose `Hazard` names it) "
+           "and the tests that verify those.", "",
+           "| Hazard | What goes wrong | Cause | Control | Verification |",
+           "|---|---|---|---|---|"]
+    for h, (what, cause) in trace["hazards"].items():
+        idents = trace["controls"][h]
+        tests = sorted({t.name for i in idents for t in trace["verified"][i]})
+        out.append("| %s | %s | %s | %s | %s |" % (
+            h, what, cause, " ".join(idents),
+            ", ".join("`%s`" % t for t in tests)))
+    return out
 
 
 def render_head(trace):
@@ -526,9 +575,12 @@ def render_untraced(trace):
 
 def ctest_list(build_or_preset, root):
     """CTest's test list as JSON: name -> labels, for a preset's tests."""
-    done = subprocess.run(["ctest", "--preset", build_or_preset,
-                           "--show-only=json-v1"], cwd=root,
-                          capture_output=True, text=True, check=True)
+    # A preset's own JUnit file would be overwritten by this listing.
+    with tempfile.TemporaryDirectory() as scratch:
+        done = subprocess.run(
+            ["ctest", "--preset", build_or_preset, "--show-only=json-v1",
+             "--output-junit", os.path.join(scratch, "list.xml")],
+            cwd=root, capture_output=True, text=True, check=True)
     listed = {}
     for test in json.loads(done.stdout).get("tests", []):
         labels = []

@@ -70,6 +70,7 @@ set(physiorate_requirements
   "StepResponseTimes.HeartRateEightyToOneTwentyByHand=TOOL-DISCLOSE-FIGURES"
   "TriggerCounter.BeatRatesReturnZeroExtended=ABI-RESULT-WIDTHS"
   "TriggerCounter.CountersStopAtTheirWidth=FE-COUNTER-WIDTH"
+  "TriggerCounter.EachCallMakesAtMostOneEstimatorCall=FE-ONE-ESTIMATOR-CALL"
   "TriggerCounter.FirstMarkOnlyArmsThenEachMarkHandsOverItsCount=FE-ARMING FE-COUNT"
   "TriggerCounter.KeepsAnswersByEstimatorKind=FE-BEAT-KEEP FE-RR-KEEP-POSITIVE"
   "TriggerCounter.LongGapsHandOver65535=FE-GAP-SATURATES"

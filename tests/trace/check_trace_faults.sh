@@ -74,6 +74,10 @@ fault docs/requirements.md "names capture in src/boundary/channels.cpp, which is
 # An export dropped from every code entry.
 fault docs/requirements.md "the exported MRI_PR_Cal stands in no requirement" \
   's/; `src\/boundary\/channels.cpp` `MRI_PR_Cal`//g'
+fault docs/requirements.md "LIB-THREADS's hazard names no hazard of docs/hazards.md" \
+  's/^- Hazard: HAZ-3, a data race/- Hazard: HAZ-99, a data race/'
+fault docs/hazards.md "HAZ-13 has no control" \
+  's/^| HAZ-11 |/| HAZ-13 | Unused | none |\n| HAZ-11 |/'
 fault src/boundary/channels.cpp "docs/requirements.md differs" \
   '$a// a change of the source changes its digest'
 fault docs/requirements.md "docs/traceability.md differs" \
