@@ -50,7 +50,9 @@ std::string joined(std::string text) {
 std::string list(const Rates &rates, const char *last = ", ") {
   std::string out;
   for (size_t i = 0; i < rates.size(); ++i) {
-    out += (i == 0 ? "" : i + 1 == rates.size() ? last : ", ") +
+    out += (i == 0                  ? ""
+            : i + 1 == rates.size() ? last
+                                    : ", ") +
            std::to_string(rates[i]);
   }
   return out;
@@ -187,171 +189,213 @@ std::string tenths(double value) {
 std::vector<Figure> all_figures() {
   std::vector<Figure> f;
   f.push_back({"AN-1", [] {
-    return "a true " + per_minute("breaths", steady_rr(400), 400) +
-           " gives `CalcRR` 400, 400, 400: " + list(calc_rr({400, 400, 400})) +
-           "; one interval of 401 in the triple gives `CalcRR` 400, 400, 401: " +
-           list(calc_rr({400, 400, 401}));
-  }});
+                 return "a true " + per_minute("breaths", steady_rr(400), 400) +
+                        " gives `CalcRR` 400, 400, 400: " +
+                        list(calc_rr({400, 400, 400})) +
+                        "; one interval of 401 in the triple gives `CalcRR` "
+                        "400, 400, 401: " +
+                        list(calc_rr({400, 400, 401}));
+               }});
+  f.push_back(
+      {"AN-1", [] {
+         const Rates shown = marks(MRI_RR_Cal, repeat({400, 400, 401}, 10));
+         return "RR marks 400, 400 and 401 samples apart, over and over, "
+                "show " +
+                list(distinct(shown, 3)) + " from the fourth mark on";
+       }});
   f.push_back({"AN-1", [] {
-    const Rates shown = marks(MRI_RR_Cal, repeat({400, 400, 401}, 10));
-    return "RR marks 400, 400 and 401 samples apart, over and over, show " +
-           list(distinct(shown, 3)) + " from the fourth mark on";
-  }});
-  f.push_back({"AN-1", [] {
-    Rates rates;
-    CalcHR(0, 1);
-    for (const uint32_t i : repeat({417, 417, 416}, 20)) {
-      rates.push_back(CalcHR(static_cast<uint16_t>(i), 0));
-    }
-    return "HR intervals of 417, 417 and 416 samples, over and over (a true " +
-           std::to_string(30000 * 3 / (417 + 417 + 416)) +
-           " per minute), give `CalcHR` " + list(distinct(rates, 6), " and ") +
-           "; intervals of 417 alone give " +
-           std::to_string(steady(CalcHR, 417));
-  }});
-  f.push_back({"AN-2", [] {
-    const Rates shown = marks(MRI_HR_Cal, then(repeat({500}, 20),
-                                               repeat({175, 225}, 30)));
-    return "at " + per_minute("beats", steady(CalcHR, 400), 400) +
-           " with a second mark 175 samples (350 ms) after each beat, "
-           "`MRI_HR_Cal` settles at " + std::to_string(shown.back());
-  }});
-  f.push_back({"AN-3", [] {
-    const Rates shown = marks(MRI_HR_Cal, then(then(repeat({500}, 20), {1000}),
-                                               repeat({500}, 9)));
-    const Rates after(shown.begin() + 20, shown.end());
-    return "At a steady " + per_minute("beats", shown[19], 500) +
-           ", one missed beat (an interval of 1000 samples) gives " +
-           std::to_string(after[0]) + " at once (30000 × 8 / 4500: the "
-           "window of 8 holds the 1000 and 7 of 500), " +
-           list(distinct(Rates(after.begin() + 1, after.begin() + 8), 0)) +
-           " for the next 7 beats, and " + std::to_string(after[8]) +
-           " again at the 8th beat after it";
-  }});
+                 Rates rates;
+                 CalcHR(0, 1);
+                 for (const uint32_t i : repeat({417, 417, 416}, 20)) {
+                   rates.push_back(CalcHR(static_cast<uint16_t>(i), 0));
+                 }
+                 return "HR intervals of 417, 417 and 416 samples, over and "
+                        "over (a true " +
+                        std::to_string(30000 * 3 / (417 + 417 + 416)) +
+                        " per minute), give `CalcHR` " +
+                        list(distinct(rates, 6), " and ") +
+                        "; intervals of 417 alone give " +
+                        std::to_string(steady(CalcHR, 417));
+               }});
+  f.push_back(
+      {"AN-2", [] {
+         const Rates shown =
+             marks(MRI_HR_Cal, then(repeat({500}, 20), repeat({175, 225}, 30)));
+         return "at " + per_minute("beats", steady(CalcHR, 400), 400) +
+                " with a second mark 175 samples (350 ms) after each beat, "
+                "`MRI_HR_Cal` settles at " +
+                std::to_string(shown.back());
+       }});
+  f.push_back(
+      {"AN-3", [] {
+         const Rates shown =
+             marks(MRI_HR_Cal,
+                   then(then(repeat({500}, 20), {1000}), repeat({500}, 9)));
+         const Rates after(shown.begin() + 20, shown.end());
+         return "At a steady " + per_minute("beats", shown[19], 500) +
+                ", one missed beat (an interval of 1000 samples) gives " +
+                std::to_string(after[0]) +
+                " at once (30000 × 8 / 4500: the "
+                "window of 8 holds the 1000 and 7 of 500), " +
+                list(distinct(Rates(after.begin() + 1, after.begin() + 8), 0)) +
+                " for the next 7 beats, and " + std::to_string(after[8]) +
+                " again at the 8th beat after it";
+       }});
   f.push_back({"AN-4", [] {
-    marks(MRI_HR_Cal, repeat({500}, 10));
-    for (uint32_t i = 0; i < 10000000; ++i) {
-      MRI_HR_Cal(0, 0);
-    }
-    return "after 10 million samples without a mark (" +
-           tenths(10000000.0 / 500 / 3600) + " hours of HR), `MRI_HR_Cal` "
-           "still returns " + std::to_string(MRI_HR_Cal(0, 0));
-  }});
-  f.push_back({"AN-4", [] {
-    const Rates shown = marks(MRI_HR_Cal, {500, 500, 500, 500, 70000});
-    return "A gap longer than 65535 samples (" + seconds(65535, 500) +
-           " s on HR, " + seconds(65535, 200) + " s on PR, " +
-           seconds(65535, 100) + " s on RR) is handed over as 65535 "
-           "and rejected: after marks 500 apart, a gap of 70000 samples "
-           "leaves `MRI_HR_Cal` at " + std::to_string(shown.back()) +
-           ", the same as `CalcHR` " + std::to_string(CalcHR(65535, 0)) +
-           " gives";
-  }});
+                 marks(MRI_HR_Cal, repeat({500}, 10));
+                 for (uint32_t i = 0; i < 10000000; ++i) {
+                   MRI_HR_Cal(0, 0);
+                 }
+                 return "after 10 million samples without a mark (" +
+                        tenths(10000000.0 / 500 / 3600) +
+                        " hours of HR), `MRI_HR_Cal` "
+                        "still returns " +
+                        std::to_string(MRI_HR_Cal(0, 0));
+               }});
+  f.push_back(
+      {"AN-4", [] {
+         const Rates shown = marks(MRI_HR_Cal, {500, 500, 500, 500, 70000});
+         return "A gap longer than 65535 samples (" + seconds(65535, 500) +
+                " s on HR, " + seconds(65535, 200) + " s on PR, " +
+                seconds(65535, 100) +
+                " s on RR) is handed over as 65535 "
+                "and rejected: after marks 500 apart, a gap of 70000 samples "
+                "leaves `MRI_HR_Cal` at " +
+                std::to_string(shown.back()) + ", the same as `CalcHR` " +
+                std::to_string(CalcHR(65535, 0)) + " gives";
+       }});
+  f.push_back(
+      {"AN-5", [] {
+         const Rates slow =
+             marks(MRI_HR_Cal, then(repeat({500}, 10), repeat({1500}, 30)));
+         const Rates fast =
+             marks(MRI_HR_Cal, then(repeat({500}, 10), repeat({90}, 30)));
+         return "at 60 beats per minute followed by 30 beats of 1500 samples "
+                "(" +
+                std::to_string(30000 / 1500) +
+                " per minute), `MRI_HR_Cal` shows " + list(distinct(slow, 10)) +
+                " throughout; followed by 30 beats of 90 "
+                "samples (" +
+                std::to_string(30000 / 90) + " per minute) it shows " +
+                list(distinct(fast, 10)) + " too";
+       }});
+  f.push_back(
+      {"AN-5", [] {
+         const Rates slow =
+             marks(MRI_RR_Cal, then(repeat({400}, 10), repeat({2000}, 30)));
+         const Rates fast =
+             marks(MRI_RR_Cal, then(repeat({400}, 10), repeat({85}, 30)));
+         return "RR at 15 breaths per minute followed by 30 breaths of 2000 "
+                "samples (" +
+                std::to_string(6000 / 2000) + " per minute) shows " +
+                list(distinct(slow, 10)) +
+                ", and followed by 30 breaths of 85 "
+                "samples (" +
+                std::to_string(6000 / 85) + " per minute) " +
+                list(distinct(fast, 10));
+       }});
   f.push_back({"AN-5", [] {
-    const Rates slow = marks(MRI_HR_Cal, then(repeat({500}, 10),
-                                              repeat({1500}, 30)));
-    const Rates fast = marks(MRI_HR_Cal, then(repeat({500}, 10),
-                                              repeat({90}, 30)));
-    return "at 60 beats per minute followed by 30 beats of 1500 samples (" +
-           std::to_string(30000 / 1500) + " per minute), `MRI_HR_Cal` shows " +
-           list(distinct(slow, 10)) + " throughout; followed by 30 beats of 90 "
-           "samples (" + std::to_string(30000 / 90) + " per minute) it shows " +
-           list(distinct(fast, 10)) + " too";
-  }});
-  f.push_back({"AN-5", [] {
-    const Rates slow = marks(MRI_RR_Cal, then(repeat({400}, 10),
-                                              repeat({2000}, 30)));
-    const Rates fast = marks(MRI_RR_Cal, then(repeat({400}, 10),
-                                              repeat({85}, 30)));
-    return "RR at 15 breaths per minute followed by 30 breaths of 2000 "
-           "samples (" + std::to_string(6000 / 2000) + " per minute) shows " +
-           list(distinct(slow, 10)) + ", and followed by 30 breaths of 85 "
-           "samples (" + std::to_string(6000 / 85) + " per minute) " +
-           list(distinct(fast, 10));
-  }});
-  f.push_back({"AN-5", [] {
-    return "a rate below " + std::to_string(steady(CalcHR, 1200)) +
-           " or above " + std::to_string(steady(CalcHR, 98)) +
-           " beats per minute (" + std::to_string(steady(CalcPR, 39)) +
-           " on PR), or below " + std::to_string(steady_rr(1500)) +
-           " or above " + std::to_string(steady_rr(91)) +
-           " breaths per minute, cannot be shown by the library";
-  }});
+                 return "a rate below " + std::to_string(steady(CalcHR, 1200)) +
+                        " or above " + std::to_string(steady(CalcHR, 98)) +
+                        " beats per minute (" +
+                        std::to_string(steady(CalcPR, 39)) +
+                        " on PR), or below " + std::to_string(steady_rr(1500)) +
+                        " or above " + std::to_string(steady_rr(91)) +
+                        " breaths per minute, cannot be shown by the library";
+               }});
   f.push_back({"AN-6", [] {
-    return "`CalcRR` 300, 300, 300, 450, 300, 300, 300 gives " +
-           list(calc_rr({300, 300, 300, 450, 300, 300, 300}));
-  }});
+                 return "`CalcRR` 300, 300, 300, 450, 300, 300, 300 gives " +
+                        list(calc_rr({300, 300, 300, 450, 300, 300, 300}));
+               }});
   f.push_back({"AN-6", [] {
-    return "RR marks after gaps of 300, 300, 300, 300, 450, 250, 250, 250 and "
-           "250 samples give " +
-           list(marks(MRI_RR_Cal, {300, 300, 300, 300, 450, 250, 250, 250,
-                                   250}));
-  }});
-  f.push_back({"AN-7", [] {
-    reset_all();
-    Rates shown;
-    for (uint32_t n = 1; n <= 150000; ++n) {
-      const int64_t a = MRI_HR_Cal(n % 500 == 0 ? PHYSIORATE_TRIGGER_BIT : 0, 0);
-      const int64_t b = MRI_HR_Cal(n % 300 == 0 ? PHYSIORATE_TRIGGER_BIT : 0, 0);
-      if (n > 30000) {
-        shown.push_back(a);
-        shown.push_back(b);
-      }
-    }
-    return "streams at 60 and 100 beats per minute (500 and 300 samples) "
-           "interleaved sample by sample on `MRI_HR_Cal` show " +
-           list(distinct(shown, 0), " and ") + " by turns";
-  }});
+                 return "RR marks after gaps of 300, 300, 300, 300, 450, 250, "
+                        "250, 250 and "
+                        "250 samples give " +
+                        list(marks(MRI_RR_Cal, {300, 300, 300, 300, 450, 250,
+                                                250, 250, 250}));
+               }});
+  f.push_back(
+      {"AN-7", [] {
+         reset_all();
+         Rates shown;
+         for (uint32_t n = 1; n <= 150000; ++n) {
+           const int64_t a =
+               MRI_HR_Cal(n % 500 == 0 ? PHYSIORATE_TRIGGER_BIT : 0, 0);
+           const int64_t b =
+               MRI_HR_Cal(n % 300 == 0 ? PHYSIORATE_TRIGGER_BIT : 0, 0);
+           if (n > 30000) {
+             shown.push_back(a);
+             shown.push_back(b);
+           }
+         }
+         return "streams at 60 and 100 beats per minute (500 and 300 samples) "
+                "interleaved sample by sample on `MRI_HR_Cal` show " +
+                list(distinct(shown, 0), " and ") + " by turns";
+       }});
   f.push_back({"AN-8", [] {
-    marks(MRI_HR_Cal, repeat({500}, 10));
-    const int64_t before = MRI_HR_Cal(0, 0);
-    CalcHR(0, 1);
-    Rates after;
-    for (int mark = 0; mark < 3; ++mark) {
-      for (int i = 1; i < 500; ++i) {
-        MRI_HR_Cal(0, 0);
-      }
-      after.push_back(MRI_HR_Cal(PHYSIORATE_TRIGGER_BIT, 0));
-    }
-    return "A `CalcHR` reset made elsewhere in the host while `MRI_HR_Cal` "
-           "shows " + std::to_string(before) + " makes its next three marks "
-           "show " + list(after);
-  }});
-  f.push_back({"AN-9", [] {
-    const Rates shown = marks(MRI_HR_Cal, then(then(repeat({500}, 20), {5000}),
-                                               repeat({250}, 10)));
-    return "at " + per_minute("beats", shown[19], 500) +
-           ", a gap of 5000 samples (10 s) without marks, then marks 250 "
-           "samples apart (" + std::to_string(steady(CalcHR, 250)) +
-           " per minute) show " + list(Rates(shown.begin() + 21, shown.end())) +
-           " over the first 10 beats (" + std::to_string(10 * 250 / 500) +
-           " s)";
-  }});
+                 marks(MRI_HR_Cal, repeat({500}, 10));
+                 const int64_t before = MRI_HR_Cal(0, 0);
+                 CalcHR(0, 1);
+                 Rates after;
+                 for (int mark = 0; mark < 3; ++mark) {
+                   for (int i = 1; i < 500; ++i) {
+                     MRI_HR_Cal(0, 0);
+                   }
+                   after.push_back(MRI_HR_Cal(PHYSIORATE_TRIGGER_BIT, 0));
+                 }
+                 return "A `CalcHR` reset made elsewhere in the host while "
+                        "`MRI_HR_Cal` "
+                        "shows " +
+                        std::to_string(before) +
+                        " makes its next three marks "
+                        "show " +
+                        list(after);
+               }});
+  f.push_back(
+      {"AN-9", [] {
+         const Rates shown =
+             marks(MRI_HR_Cal,
+                   then(then(repeat({500}, 20), {5000}), repeat({250}, 10)));
+         return "at " + per_minute("beats", shown[19], 500) +
+                ", a gap of 5000 samples (10 s) without marks, then marks 250 "
+                "samples apart (" +
+                std::to_string(steady(CalcHR, 250)) + " per minute) show " +
+                list(Rates(shown.begin() + 21, shown.end())) +
+                " over the first 10 beats (" + std::to_string(10 * 250 / 500) +
+                " s)";
+       }});
   f.push_back({"AN-10", [] {
-    const Rates rr = marks(MRI_RR_Cal, repeat({600}, 5));
-    const Rates hr = marks(MRI_HR_Cal, repeat({500}, 5));
-    size_t first = 0;
-    while (first < rr.size() && rr[first] == 0) {
-      ++first;
-    }
-    return "a steady stream gives " + list(Rates(rr.begin(), rr.begin() + 3)) +
-           " and its rate at the fourth mark: at " +
-           per_minute("breaths", rr[first], 600) + " that is " +
-           std::to_string(first * 600 / 100) + " s after the first breath; at " +
-           per_minute("beats", hr[3], 500) + " " +
-           std::to_string(3 * 500 / 500) + " s";
-  }});
+                 const Rates rr = marks(MRI_RR_Cal, repeat({600}, 5));
+                 const Rates hr = marks(MRI_HR_Cal, repeat({500}, 5));
+                 size_t first = 0;
+                 while (first < rr.size() && rr[first] == 0) {
+                   ++first;
+                 }
+                 return "a steady stream gives " +
+                        list(Rates(rr.begin(), rr.begin() + 3)) +
+                        " and its rate at the fourth mark: at " +
+                        per_minute("breaths", rr[first], 600) + " that is " +
+                        std::to_string(first * 600 / 100) +
+                        " s after the first breath; at " +
+                        per_minute("beats", hr[3], 500) + " " +
+                        std::to_string(3 * 500 / 500) + " s";
+               }});
   f.push_back({"AN-11", [] {
-    return "the scale constants make " + std::to_string(steady(CalcHR, 500)) +
-           " per minute of 500 samples on HR, of 200 on PR (" +
-           std::to_string(steady(CalcPR, 200)) + ") and of 100 on RR (" +
-           std::to_string(steady_rr(100)) + "): HR at 500, PR at 200 and RR at "
-           "100 samples per second";
-  }});
+                 return "the scale constants make " +
+                        std::to_string(steady(CalcHR, 500)) +
+                        " per minute of 500 samples on HR, of 200 on PR (" +
+                        std::to_string(steady(CalcPR, 200)) +
+                        ") and of 100 on RR (" +
+                        std::to_string(steady_rr(100)) +
+                        "): HR at 500, PR at 200 and RR at "
+                        "100 samples per second";
+               }});
   f.push_back({"AN-11", [] {
-    return "60 beats per minute sampled at 250 per second (250 samples apart) "
-           "shows " + std::to_string(steady(CalcHR, 250));
-  }});
+                 return "60 beats per minute sampled at 250 per second (250 "
+                        "samples apart) "
+                        "shows " +
+                        std::to_string(steady(CalcHR, 250));
+               }});
   return f;
 }
 

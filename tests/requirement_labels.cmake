@@ -68,6 +68,7 @@ set(physiorate_requirements
   "SteadyInput.SettlesToRateAndWindowLength=HR-RANGE PR-RANGE HR-RATE HR-WARM-UP HR-WINDOW-LENGTH HR-OUTPUT-RANGE"
   "StepResponseTimes.FollowFromTheNumberOfNewIntervalsEachNeeds=TOOL-DISCLOSE-FIGURES"
   "StepResponseTimes.HeartRateEightyToOneTwentyByHand=TOOL-DISCLOSE-FIGURES"
+  "TimeToAlarm.LimitsCrossInOrderAndTheOnsetMovesWithTheSeed=TOOL-DISCLOSE-FIGURES"
   "TriggerCounter.BeatRatesReturnZeroExtended=ABI-RESULT-WIDTHS"
   "TriggerCounter.CountersStopAtTheirWidth=FE-COUNTER-WIDTH"
   "TriggerCounter.EachCallMakesAtMostOneEstimatorCall=FE-ONE-ESTIMATOR-CALL"

@@ -175,9 +175,8 @@ constexpr CallCase kCallCases[] = {
     {0x0000, 0x10000, 0}, // likewise: no reset in the low 16 bits
     {0xA000, 0, 1},       // reset and mark in one word: the reset only
     {TRIGGER_BIT, 0, 0},  // arms again
-    {TRIGGER_BIT, 0, 1},
-    {RESET_BIT, 0, 1},    // reset by bit
-    {0x0000, 1, 1},       // reset by argument, already waiting
+    {TRIGGER_BIT, 0, 1},      {RESET_BIT, 0, 1}, // reset by bit
+    {0x0000, 1, 1}, // reset by argument, already waiting
     {TRIGGER_BIT, 0x8000, 1},
 };
 
@@ -192,8 +191,8 @@ TEST(TriggerCounter, EachCallMakesAtMostOneEstimatorCall) {
     const size_t before_breaths = breaths.intervals.size();
     beat.call(static_cast<uint16_t>(c.status), static_cast<uint16_t>(c.reset),
               beats);
-    breath.call(static_cast<uint16_t>(c.status),
-                static_cast<uint16_t>(c.reset), breaths);
+    breath.call(static_cast<uint16_t>(c.status), static_cast<uint16_t>(c.reset),
+                breaths);
     EXPECT_EQ(beats.intervals.size() - before_beats, c.estimator_calls)
         << "status " << c.status << " reset " << c.reset;
     EXPECT_EQ(breaths.intervals.size() - before_breaths, c.estimator_calls)
