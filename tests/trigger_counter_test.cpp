@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -166,7 +167,7 @@ struct CallCase {
   uint32_t reset;
   size_t estimator_calls;
 };
-constexpr CallCase kCallCases[] = {
+constexpr std::array<CallCase, 12> kCallCases = {{
     {0x0000, 0, 0},       // plain, waiting
     {TRIGGER_BIT, 0, 0},  // first mark: arms
     {0x5FFF, 0, 0},       // plain, armed
@@ -175,10 +176,11 @@ constexpr CallCase kCallCases[] = {
     {0x0000, 0x10000, 0}, // likewise: no reset in the low 16 bits
     {0xA000, 0, 1},       // reset and mark in one word: the reset only
     {TRIGGER_BIT, 0, 0},  // arms again
-    {TRIGGER_BIT, 0, 1},      {RESET_BIT, 0, 1}, // reset by bit
-    {0x0000, 1, 1}, // reset by argument, already waiting
+    {TRIGGER_BIT, 0, 1},
+    {RESET_BIT, 0, 1}, // reset by bit
+    {0x0000, 1, 1},    // reset by argument, already waiting
     {TRIGGER_BIT, 0x8000, 1},
-};
+}};
 
 TEST(TriggerCounter, EachCallMakesAtMostOneEstimatorCall) {
   RecordProperty("requirements", "FE-ONE-ESTIMATOR-CALL");

@@ -5,6 +5,7 @@
 #include "disclose/report.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -791,7 +792,7 @@ struct Report {
   Files files;
 };
 
-const std::vector<Channel> kBeatChannels = {Channel::HR, Channel::PR};
+std::vector<Channel> beat_channels() { return {Channel::HR, Channel::PR}; }
 
 void heading(Report &r) {
   r.out << "# Disclosure: how physiorate shows HR, PR and RR\n\n"
@@ -820,7 +821,7 @@ void accuracy_over_range(Report &r) {
 
 void response_time(Report &r) {
   std::vector<StepResponse> steps;
-  for (const Channel c : kBeatChannels) {
+  for (const Channel c : beat_channels()) {
     steps.push_back(step_response(c, 80, 120));
     steps.push_back(step_response(c, 80, 40));
   }
@@ -832,18 +833,18 @@ void response_time(Report &r) {
 
 void irregular_rhythm(Report &r) {
   std::vector<std::vector<IrregularRow>> rows;
-  for (const Channel c : kBeatChannels) {
+  for (const Channel c : beat_channels()) {
     rows.push_back(irregular(c, r.seeds));
   }
-  irregular_section(r.out, r.files, rows, kBeatChannels, r.seeds);
+  irregular_section(r.out, r.files, rows, beat_channels(), r.seeds);
   r.files["irregular.svg"] =
-      irregular_figure(rows, kBeatChannels, r.provenance);
+      irregular_figure(rows, beat_channels(), r.provenance);
 }
 
 void artefacts_let_through(Report &r) {
   std::vector<std::vector<std::vector<ArtefactRow>>> all;
   std::vector<std::vector<ArtefactRow>> first_runs;
-  for (const Channel c : kBeatChannels) {
+  for (const Channel c : beat_channels()) {
     std::vector<std::vector<ArtefactRow>> runs;
     for (const uint64_t seed : r.seeds) {
       runs.push_back(artefacts(c, seed));
@@ -851,9 +852,9 @@ void artefacts_let_through(Report &r) {
     first_runs.push_back(runs.front());
     all.push_back(std::move(runs));
   }
-  artefact_section(r.out, r.files, all, kBeatChannels, r.seeds);
+  artefact_section(r.out, r.files, all, beat_channels(), r.seeds);
   r.files["artefacts.svg"] =
-      artefact_figure(first_runs, kBeatChannels, r.provenance);
+      artefact_figure(first_runs, beat_channels(), r.provenance);
 }
 
 void loss_of_signal(Report &r) {
@@ -868,7 +869,7 @@ void loss_of_signal(Report &r) {
 
 void tachycardia_alarm(Report &r) {
   std::vector<AlarmRow> alarms;
-  for (const Channel c : kBeatChannels) {
+  for (const Channel c : beat_channels()) {
     for (const Tachycardia &t : kTachycardias) {
       alarms.push_back(time_to_alarm(c, t, r.seeds));
     }
@@ -887,7 +888,7 @@ void real_recordings(Report &r) {
 
 // The report, in the order it is read: each entry computes its section
 // through the library and writes its text, tables, data and figure.
-constexpr void (*kSections[])(Report &) = {
+constexpr std::array<void (*)(Report &), 10> kSections = {
     heading,
     driving,
     averaging,
