@@ -56,8 +56,12 @@ PRESETS = "CMakePresets.json"
 # The artefacts a release ships, what platform each is for and which
 # requirements apply to it: by identifier prefix, less the identifiers
 # that concern another platform's binary.  Every kind is held to
-# ABI-PLATFORMS, the requirement that the six give the same results there.
-LIBRARY = ("ABI-", "LIB-", "HR-", "PR-", "RR-", "FE-")
+# ABI-PLATFORMS, the requirement that the six give the same results there;
+# on Windows that is how the rates' behaviour (HR, PR, RR, FE) is verified,
+# by the hosts under Wine, while the binary's own requirements (ABI, LIB)
+# must each pass there.
+BINARY = ("ABI-", "LIB-")
+LIBRARY = BINARY + ("HR-", "PR-", "RR-", "FE-")
 WINDOWS_ONLY = ("ABI-ORDINALS", "ABI-CALLING-CONVENTION")
 ELF_ONLY = ("ABI-SONAME", "ABI-NO-INTERPOSE")
 ARTEFACTS = (
@@ -66,8 +70,8 @@ ARTEFACTS = (
      LIBRARY + ("TOOL-REPLAY-", "TOOL-DISCLOSE-"), WINDOWS_ONLY),
     ("*-Linux.tar.gz", "Linux-x86_64",
      LIBRARY + ("TOOL-REPLAY-", "TOOL-DISCLOSE-"), WINDOWS_ONLY),
-    ("*-windows-x64.zip", "Windows-x64", LIBRARY, ELF_ONLY),
-    ("*-windows-x86.zip", "Windows-x86", LIBRARY, ELF_ONLY),
+    ("*-windows-x64.zip", "Windows-x64", BINARY, ELF_ONLY),
+    ("*-windows-x86.zip", "Windows-x86", BINARY, ELF_ONLY),
     ("*-linux_x86_64.whl", "Linux-x86_64", LIBRARY + ("TOOL-PYTHON-",),
      WINDOWS_ONLY),
     ("*-cortex-m.zip", "workflow:cortex-m", ("HR-", "PR-", "RR-", "FE-"),
