@@ -40,6 +40,7 @@ import hashlib
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -359,6 +360,10 @@ def exported_functions(root):
 
 
 def check_code(root, requirements, errors):
+    if shutil.which("ctags") is None:
+        errors.append("the code entries cannot be checked: Universal Ctags "
+                      "is not installed (Debian: universal-ctags)")
+        return
     cache = {}
     for r in requirements.values():
         for path, symbol in r.code:
