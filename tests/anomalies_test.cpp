@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,9 +41,25 @@ std::string section(const std::string &doc, const std::string &anomaly) {
 }
 
 // The section with its lines joined, as a reader reads the sentences.
-std::string joined(std::string text) {
-  text = std::regex_replace(text, std::regex("\n +"), " ");
-  return std::regex_replace(text, std::regex("\n(?![-\n])"), " ");
+// A line break with the indent after it is a space, but before a bullet
+// or a blank line.
+std::string joined(const std::string &text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') {
+      out += text[i];
+      continue;
+    }
+    size_t next = i + 1;
+    while (next < text.size() && text[next] == ' ') {
+      ++next;
+    }
+    const bool kept =
+        next >= text.size() || text[next] == '-' || text[next] == '\n';
+    out += kept ? "\n" : " ";
+    i = next - 1;
+  }
+  return out;
 }
 
 std::string list(const Rates &rates, const char *last = ", ") {
@@ -156,14 +171,17 @@ TEST(Anomalies, EveryFigureOfAnEffectOrHostIsMeasured) {
     }
     // The bullets that state figures; "Shown by" names sections and
     // requirements, which the trace checks.
-    const std::regex bullets("\\*\\*(Effect|Host):\\*\\*[^\\n]*");
-    for (std::sregex_iterator b(text.begin(), text.end(), bullets), e; b != e;
-         ++b) {
-      const std::string bullet = b->str();
-      std::smatch number;
-      EXPECT_FALSE(std::regex_search(bullet, number, std::regex("[0-9]+")))
-          << anomaly << " states " << number.str()
-          << " outside every measured figure:\n  " << bullet;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("- **Effect:**", 0) != 0 &&
+          line.rfind("- **Host:**", 0) != 0) {
+        continue;
+      }
+      const size_t digit = line.find_first_of("0123456789");
+      EXPECT_EQ(digit, std::string::npos)
+          << anomaly << " states a figure outside every measured one at \""
+          << line.substr(digit == std::string::npos ? 0 : digit, 12)
+          << "\":\n  " << line;
     }
   }
 }
