@@ -17,6 +17,24 @@ find_program(PHYSIORATE_WRESTOOL wrestool)
 find_program(PHYSIORATE_UNZIP unzip)
 set(physiorate_packages ${CMAKE_BINARY_DIR}/packages)
 
+# The requirements each Windows test verifies, and its platform, as labels:
+# the same whether the test runs or only says why it is skipped.
+function(physiorate_windows_labels arch)
+  set_property(TEST windows_dll_tables_${arch} PROPERTY LABELS ABI-EXPORTS
+    ABI-ORDINALS ABI-NO-IMPORTS)
+  set_property(TEST windows_version_resource_${arch} PROPERTY LABELS ABI-VERSION)
+  set_property(TEST windows_import_libraries_${arch} PROPERTY LABELS ABI-EXPORTS
+    ABI-CALLING-CONVENTION)
+  set_property(TEST windows_hosts_under_wine_${arch} PROPERTY LABELS ABI-ORDINALS
+    ABI-CALLING-CONVENTION ABI-PLATFORMS ABI-WIDTH-INTERVAL ABI-WIDTH-RESET-8
+    ABI-WIDTH-RESET-16 LIB-NO-INIT-CODE LIB-RELOAD)
+  set_property(TEST windows_zip_${arch} PROPERTY LABELS ABI-CONSUMERS
+    ABI-NO-IMPORTS)
+  set_property(TEST windows_dll_tables_${arch} windows_version_resource_${arch}
+    windows_import_libraries_${arch} windows_hosts_under_wine_${arch}
+    windows_zip_${arch} APPEND PROPERTY LABELS windows-${arch})
+endfunction()
+
 # physiorate_windows(ARCH TRIPLET TOOLCHAIN WINE)
 function(physiorate_windows arch triplet toolchain wine)
   find_program(PHYSIORATE_MINGW_CXX_${arch} ${triplet}-g++-win32)
@@ -41,6 +59,7 @@ function(physiorate_windows arch triplet toolchain wine)
       add_test(NAME ${t} COMMAND sh -c "echo 'skipped: ${reason}'; exit 77")
       set_tests_properties(${t} PROPERTIES SKIP_RETURN_CODE 77)
     endforeach()
+    physiorate_windows_labels(${arch})
     return()
   endif()
 
@@ -82,16 +101,7 @@ function(physiorate_windows arch triplet toolchain wine)
       ${PROJECT_SOURCE_DIR} ${objdump} ${cc} ${wine_path})
   set_tests_properties(windows_hosts_under_wine_${arch} windows_zip_${arch}
     PROPERTIES TIMEOUT 300)
-  set_property(TEST windows_dll_tables_${arch} PROPERTY LABELS ABI-EXPORTS
-    ABI-ORDINALS ABI-NO-IMPORTS)
-  set_property(TEST windows_version_resource_${arch} PROPERTY LABELS ABI-VERSION)
-  set_property(TEST windows_import_libraries_${arch} PROPERTY LABELS ABI-EXPORTS
-    ABI-CALLING-CONVENTION)
-  set_property(TEST windows_hosts_under_wine_${arch} PROPERTY LABELS ABI-ORDINALS
-    ABI-CALLING-CONVENTION ABI-PLATFORMS ABI-WIDTH-INTERVAL ABI-WIDTH-RESET-8
-    ABI-WIDTH-RESET-16 LIB-NO-INIT-CODE LIB-RELOAD)
-  set_property(TEST windows_zip_${arch} PROPERTY LABELS ABI-CONSUMERS
-    ABI-NO-IMPORTS)
+  physiorate_windows_labels(${arch})
 endfunction()
 
 physiorate_windows(x64 x86_64-w64-mingw32 mingw-w64-x86_64.cmake wine64)

@@ -27,12 +27,12 @@
 # scripts/debian-packages.txt) are not all installed here is reported as
 # skipped, naming them; any failure makes the exit status non-zero.  The
 # closing summary lists every test that was skipped, with its reason.
-# At the end, scripts/verification_record.py reads the JUnit file of each
-# workflow that ran and writes the verification record into
-# build/verification/ (verification.md and verification.json); it lists
-# every skipped test with its reason, and fails when a test that
-# docs/traceability.md names did not run or did not pass in a workflow
-# that ran.
+# Before the first workflow, scripts/verification_record.py notes the commit
+# and the digest of the tree; at the end it reads each workflow's test
+# lists and JUnit files and writes the verification record into
+# build/verification/ (verification.md and verification.json), refusing
+# when HEAD or the tree changed meanwhile; it lists every skipped test with
+# its reason, and fails when a test failed.
 # Usage: scripts/check.sh [PRESET...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -69,6 +69,12 @@ PY
 }
 
 passed=0 failed=() skipped=() results=()
+# What is tested: the record is refused if HEAD or the tree changes on the way.
+mkdir -p build/verification
+state=build/verification/tested.json
+if [ -x /usr/bin/python3 ]; then
+  /usr/bin/python3 scripts/verification_record.py state "$state" || exit 1
+fi
 for preset in "${presets[@]}"; do
   echo "==== $preset"
   # A JUnit file of an earlier run would pass for this one.
@@ -90,7 +96,7 @@ done
 echo "==== verification record"
 record=ok
 if [ -x /usr/bin/python3 ]; then
-  /usr/bin/python3 scripts/verification_record.py build/verification "${results[@]}" || record=failed
+  /usr/bin/python3 scripts/verification_record.py record build/verification "$state" "${results[@]}" || record=failed
 else
   echo "no verification record: /usr/bin/python3 is missing ($(missing_tools default))"
   record=failed

@@ -1,30 +1,35 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 #
-# Builds every release package with one command: the `release` workflow
-# (build, tests, the Linux packages, then the package tests) and every
-# other workflow preset whose name begins with `release-` (the Windows
-# packages, where their presets exist), then gathers the packages into
-# build/dist/ with the Python wheel (scripts/python-wheel.sh) and one
-# SHA256SUMS over them all.  Each workflow's own
-# package directory (build/PRESET/packages/) keeps its SHA256SUMS too.
-# Each such workflow configures the preset of its own name, whose build
-# directory is build/NAME (as the presets inheriting `base` have it), and
-# ends with its package step and tests.  Stops at the first failure.
+# Makes a release with one command, from a clean checkout: runs every
+# workflow preset of the project (`cmake --workflow --list-presets`), each
+# of which must pass, then gathers into build/dist/ the packages of the
+# workflows that make shipped files (`release`, every `release-*`, and
+# `cortex-m` where its preset exists), the Python wheel
+# (scripts/python-wheel.sh over the release build) and one SHA256SUMS over
+# them all.
 # Beside the packages, and in SHA256SUMS: the verification record of this
-# run (physiorate-VERSION-verification.md, from the JUnit files of the
-# workflows above, by scripts/verification_record.py, which fails when a
-# test the trace names did not pass) and the trace it refers to
-# (physiorate-VERSION-traceability.md, docs/traceability.md).
+# run (physiorate-VERSION-verification.md, by scripts/verification_record.py)
+# and the trace it refers to (physiorate-VERSION-traceability.md).  The
+# record is made from the run of every workflow; for each shipped file it
+# lists the requirements that apply to it and their result on its
+# platform, and any that did not pass is a fault that stops the release.
+# The record names the commit and the tree digest tested, and is refused
+# when HEAD or the tree changed after the workflows started.
+# What it does not do: skip a workflow, or ship anything when one fails.
 # Usage: scripts/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-workflows=(release)
-while read -r name; do
-  workflows+=("$name")
-done < <(cmake --workflow --list-presets | sed -n 's/^ *"\(release-[^"]*\)".*/\1/p')
+if [ -n "$(git status --porcelain)" ]; then
+  echo "release: the working tree has changes that are not committed; a release is made from a commit" >&2
+  exit 1
+fi
+state=build/release-state.json
+mkdir -p build
+/usr/bin/python3 scripts/verification_record.py state "$state"
 
+mapfile -t workflows < <(cmake --workflow --list-presets | sed -n 's/^ *"\([^"]*\)".*/\1/p')
 dist=build/dist
 rm -rf "$dist"
 mkdir -p "$dist"
@@ -36,11 +41,13 @@ for workflow in "${workflows[@]}"; do
   rm -rf "$packages"
   rm -f build/"$workflow"/junit-*.xml
   cmake --workflow --preset "$workflow"
-  [ -f "$packages/SHA256SUMS" ] || { echo "no $packages/SHA256SUMS after the $workflow workflow" >&2; exit 1; }
-  find "$packages" -maxdepth 1 -type f ! -name SHA256SUMS -exec cp {} "$dist/" \;
   results+=("$workflow=passed")
+  case $workflow in
+    release | release-* | cortex-m)
+      [ -f "$packages/SHA256SUMS" ] || { echo "no $packages/SHA256SUMS after the $workflow workflow" >&2; exit 1; }
+      find "$packages" -maxdepth 1 -type f ! -name SHA256SUMS -exec cp {} "$dist/" \; ;;
+  esac
 done
-# The Python package's wheel, over the release build's libraries.
 echo "==== python wheel"
 scripts/python-wheel.sh build/release "$dist"
 echo "==== verification record"
@@ -48,7 +55,8 @@ version=$(sed -n 's/^project(physiorate VERSION \([0-9.]*\).*/\1/p' CMakeLists.t
 [ -n "$version" ] || { echo "no version in CMakeLists.txt's project()" >&2; exit 1; }
 record=build/release-verification
 rm -rf "$record"
-/usr/bin/python3 scripts/verification_record.py "$record" "${results[@]}"
+/usr/bin/python3 scripts/verification_record.py record "$record" "$state" \
+  --artefacts "$dist" --every-workflow "${results[@]}"
 cp "$record/verification.md" "$dist/physiorate-$version-verification.md"
 cp docs/traceability.md "$dist/physiorate-$version-traceability.md"
 rm -f "$dist/SHA256SUMS"

@@ -2,115 +2,176 @@
 # SPDX-License-Identifier: MIT
 """The verification record of one run of the workflows.
 
-Reads the JUnit file that CTest wrote for each workflow that ran
-(build/WORKFLOW/junit-*.xml, one per test preset) and the trace of
-scripts/trace.py, and writes OUTDIR/verification.json and
-OUTDIR/verification.md: the commit, each workflow's result and its test
-totals as CTest reports them, the trace's requirements with the result of
-their tests workflow by workflow and platform by platform, the coverage of
-src/, the fuzzing, the differential test's decisions, the checks of the
-ABI, the packages and the library's imports, the tests that were skipped
-and why, and the software the build and the checks used, with the versions
-found now.
+  verification_record.py state FILE
+      writes the commit and the digest of the working tree into FILE, before
+      the workflows build anything
+  verification_record.py record OUTDIR STATE [--artefacts DIR]
+                         [--every-workflow] WORKFLOW=STATUS[:REASON]...
+      writes OUTDIR/verification.json and OUTDIR/verification.md
 
-It fails (exit status 1) when a test that the trace names did not run, was
-skipped or did not pass in a workflow that ran.  A workflow that did not
-run is reported as skipped or not run, never as passed.
+The record reads, for each workflow that ran, the test list of each of its
+test presets as CTest gives it (`ctest --preset P --show-only=json-v1`:
+every test with its labels, which are the requirement identifiers), the
+JUnit files that CTest wrote (build/WORKFLOW/junit-*.xml) and the platform
+that the workflow's build is for (build/WORKFLOW/CMakeFiles/*/
+CMakeSystem.cmake).  A test carrying a documented platform label (see the
+table of test labels in docs/verification.md) runs on that platform
+instead.  From these it gives each requirement's result per workflow and
+per platform; for each artefact in DIR (the release), the requirements
+that apply to it and their result on its platform; and the coverage of
+src/, the fuzzing, the differential test, the binary checks, the skipped
+tests and the software the build used, read from the one package list,
+scripts/debian-packages.txt.
 
-Usage: verification_record.py OUTDIR WORKFLOW=STATUS[:REASON]...
-  STATUS is passed, failed or skipped, as scripts/check.sh saw it.
+It refuses to write (exit status 2) when HEAD or the working tree differs
+from STATE.  It fails (exit status 1) on every fault, each listed in the
+record: a test that failed, a workflow that failed or left no JUnit file,
+with --every-workflow a workflow of the presets that did not run, and for
+each artefact a requirement that applies to it and did not pass on its
+platform.  A workflow that did not run is reported as such, never as
+passed.
 
 What it does not do: it runs no test and builds nothing; it only reads what
-the workflows left and asks the installed tools for their versions.
+the workflows left and asks dpkg for the versions of the packages.
 """
+import fnmatch
 import glob
+import hashlib
 import json
 import os
 import re
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import trace  # noqa: E402  (scripts/trace.py, beside this file)
+import verification_markdown  # noqa: E402  (beside this file)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PACKAGES = "scripts/debian-packages.txt"
+PRESETS = "CMakePresets.json"
 
-# What the build and the checks use: name, what for, the command whose
-# first line of `--version` names its version, and the Debian package.
-SOUP = [
-    ("g++", "compiler of the library, tests and tools (default, asan, "
-     "tsan, coverage, release)", ["g++", "--version"], "g++"),
-    ("clang++", "compiler of the clang and fuzz workflows",
-     ["clang++", "--version"], "clang"),
-    ("aarch64-linux-gnu-g++", "ARM64 cross compiler",
-     ["aarch64-linux-gnu-g++", "--version"], "g++-aarch64-linux-gnu"),
-    ("x86_64-w64-mingw32-g++-win32", "Windows x64 cross compiler",
-     ["x86_64-w64-mingw32-g++-win32", "--version"],
-     "g++-mingw-w64-x86-64-win32"),
-    ("i686-w64-mingw32-g++-win32", "Windows x86 cross compiler",
-     ["i686-w64-mingw32-g++-win32", "--version"], "g++-mingw-w64-i686-win32"),
-    ("CMake and CTest", "build and test runner", ["cmake", "--version"],
-     "cmake"),
-    ("GoogleTest", "unit test framework", None, "libgtest-dev"),
-    ("Google Benchmark", "benchmarks", None, "libbenchmark-dev"),
-    ("libFuzzer", "fuzzing engine (clang's runtime)", None,
-     "libclang-rt-14-dev"),
-    ("AddressSanitizer", "g++'s runtime (asan)", None, "libasan8"),
-    ("UndefinedBehaviorSanitizer", "g++'s runtime (asan)", None, "libubsan1"),
-    ("ThreadSanitizer", "g++'s runtime (tsan)", None, "libtsan2"),
-    ("gcovr", "coverage report of src/", ["gcovr", "--version"], "gcovr"),
-    ("clang-tidy", "static analysis (clang)", ["clang-tidy", "--version"],
-     "clang-tidy"),
-    ("cppcheck", "static analysis (clang)", ["cppcheck", "--version"],
-     "cppcheck"),
-    ("clang-format", "format check (clang)", ["clang-format", "--version"],
-     "clang-format"),
-    ("valgrind", "instruction counts", ["valgrind", "--version"],
-     "valgrind"),
-    ("Wine (64-bit)", "runs the Windows x64 hosts",
-     ["/usr/lib/wine/wine64", "--version"], "wine64"),
-    ("Wine (32-bit)", "runs the Windows x86 hosts",
-     ["/usr/lib/wine/wine", "--version"], "wine32:i386"),
-    ("qemu-aarch64", "runs the ARM64 suite", ["qemu-aarch64", "--version"],
-     "qemu-user"),
-    ("lintian", "checks the .deb packages", ["lintian", "--version"],
-     "lintian"),
-    ("libabigail (abidiff)", "ABI against its baseline",
-     ["abidiff", "--version"], "abigail-tools"),
-    ("Chromium", "reads the replay's SVG charts",
-     ["chromium", "--version"], "chromium"),
-    ("binutils", "readelf, nm, objdump of the binary checks",
-     ["readelf", "--version"], "binutils"),
-    ("Python", "the trace and this record", ["/usr/bin/python3", "--version"],
-     "python3"),
-]
+# The artefacts a release ships, what platform each is for and which
+# requirements apply to it: by identifier prefix, less the identifiers
+# that concern another platform's binary.  Every kind is held to
+# ABI-PLATFORMS, the requirement that the six give the same results there;
+# on Windows that is how the rates' behaviour (HR, PR, RR, FE) is verified,
+# by the hosts under Wine, while the binary's own requirements (ABI, LIB)
+# must each pass there.
+BINARY = ("ABI-", "LIB-")
+LIBRARY = BINARY + ("HR-", "PR-", "RR-", "FE-")
+WINDOWS_ONLY = ("ABI-ORDINALS", "ABI-CALLING-CONVENTION")
+ELF_ONLY = ("ABI-SONAME", "ABI-NO-INTERPOSE")
+ARTEFACTS = (
+    # (file pattern, platform, prefixes that apply, identifiers that do not)
+    ("*_amd64.deb", "Linux-x86_64",
+     LIBRARY + ("TOOL-REPLAY-", "TOOL-DISCLOSE-"), WINDOWS_ONLY),
+    ("*-Linux.tar.gz", "Linux-x86_64",
+     LIBRARY + ("TOOL-REPLAY-", "TOOL-DISCLOSE-"), WINDOWS_ONLY),
+    ("*-windows-x64.zip", "Windows-x64", BINARY, ELF_ONLY),
+    ("*-windows-x86.zip", "Windows-x86", BINARY, ELF_ONLY),
+    ("*-linux_x86_64.whl", "Linux-x86_64", LIBRARY + ("TOOL-PYTHON-",),
+     WINDOWS_ONLY),
+    ("*-cortex-m.zip", "workflow:cortex-m", ("HR-", "PR-", "RR-", "FE-"),
+     ()),
+)
+# Files beside the artefacts that are no artefact of their own.
+NOT_ARTEFACTS = ("SHA256SUMS", "*-verification.md", "*-traceability.md")
+CHECKS = ("binary_interface", "library_runs_nothing_at_load",
+          "library_state_and_calls", "abi_baseline", "package_contents",
+          "package_consumers", "package_lintian",
+          "plain_build_without_googletest", "windows_dll_tables_x64",
+          "windows_dll_tables_x86")
 
 
-def run(command, timeout=60):
+def run(command, timeout=120):
     try:
         done = subprocess.run(command, capture_output=True, text=True,
                               timeout=timeout, cwd=ROOT)
     except (OSError, subprocess.TimeoutExpired):
         return None
-    text = (done.stdout or done.stderr).strip()
-    return text if done.returncode == 0 else None
+    return done.stdout.strip() if done.returncode == 0 else None
 
 
-def package_version(package):
-    return run(["dpkg-query", "-W", "-f=${Version}", package])
+# --- What was tested --------------------------------------------------------
+
+def tree_digest():
+    """SHA-256 over every file git would commit now, as in SourceDigest."""
+    listed = run(["git", "ls-files", "-z", "--cached", "--others",
+                  "--exclude-standard"]) or ""
+    lines = ""
+    for path in sorted(set(filter(None, listed.split("\0"))),
+                       key=lambda p: p.encode()):
+        full = os.path.join(ROOT, path)
+        if os.path.isfile(full):
+            with open(full, "rb") as f:
+                lines += "%s  %s\n" % (hashlib.sha256(f.read()).hexdigest(),
+                                       path)
+    return hashlib.sha256(lines.encode()).hexdigest()
 
 
-def soup():
-    found = []
-    for name, role, command, package in SOUP:
-        version = run(command) if command else None
-        found.append({
-            "name": name, "role": role,
-            "version": version.splitlines()[0] if version else None,
-            "package": package, "package_version": package_version(package)})
+def tested_state():
+    return {"commit": run(["git", "rev-parse", "HEAD"]),
+            "tree": tree_digest(),
+            "clean": run(["git", "status", "--porcelain"]) == ""}
+
+
+def state_differences(state):
+    now = tested_state()
+    return ["%s is %s now, %s when the workflows started"
+            % (key, now[key], state.get(key)) for key in ("commit", "tree")
+            if now[key] != state.get(key)]
+
+
+# --- The presets and their test lists ---------------------------------------
+
+def presets(path=PRESETS, found=None):
+    """Every workflow preset of the project's preset files: name -> steps."""
+    found = {} if found is None else found
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        data = json.load(f)
+    for included in data.get("include", []):
+        presets(os.path.join(os.path.dirname(path), included), found)
+    for workflow in data.get("workflowPresets", []):
+        found[workflow["name"]] = workflow["steps"]
     return found
 
+
+def test_list(preset):
+    """CTest's list of the test preset: test name -> labels."""
+    # The preset's own JUnit file, the run's result, must not be overwritten.
+    with tempfile.TemporaryDirectory() as scratch:
+        out = run(["ctest", "--preset", preset, "--show-only=json-v1",
+                   "--output-junit", os.path.join(scratch, "list.xml")])
+    listed = {}
+    for test in json.loads(out).get("tests", []) if out else []:
+        labels = [p["value"] for p in test.get("properties", [])
+                  if p["name"] == "LABELS"]
+        listed[test["name"]] = labels[0] if labels else []
+    return listed if out else None
+
+
+def build_platform(workflow):
+    """Name-processor of what the workflow's build is for, from CMake."""
+    found = glob.glob(os.path.join(ROOT, "build", workflow, "CMakeFiles",
+                                   "*", "CMakeSystem.cmake"))
+    if not found:
+        return None
+    with open(found[0], encoding="utf-8") as f:
+        text = f.read()
+    values = dict(re.findall(r'set\((CMAKE_SYSTEM_(?:NAME|PROCESSOR)) "?'
+                             r'([^")]*)"?\)', text))
+    name = values.get("CMAKE_SYSTEM_NAME", "?")
+    processor = values.get("CMAKE_SYSTEM_PROCESSOR", "?")
+    if name == "Windows":
+        processor = "x64" if processor.lower() in ("x86_64", "amd64") \
+            else "x86"
+    return "%s-%s" % (name, processor)
+
+
+# --- Results ----------------------------------------------------------------
 
 def read_junit(workflow):
     """Every test case of the workflow's JUnit files: name -> result."""
@@ -124,18 +185,130 @@ def read_junit(workflow):
         for key in ("tests", "failures", "skipped", "disabled"):
             totals[key] += int(suite.get(key, "0"))
         for case in suite.iter("testcase"):
-            status = "passed"
-            if case.find("failure") is not None or \
-                    case.get("status") == "fail":
-                status = "failed"
-            elif case.get("status") in ("notrun", "disabled"):
-                status = "skipped"
-            out = case.findtext("system-out") or ""
             totals["time"] += float(case.get("time", "0") or 0)
-            cases[case.get("name")] = {"status": status, "output": out}
+            cases[case.get("name")] = {
+                "status": case_status(case),
+                "output": case.findtext("system-out") or ""}
     totals["time"] = round(totals["time"], 1)
     return files, cases, totals
 
+
+def case_status(case):
+    if case.find("failure") is not None or case.get("status") == "fail":
+        return "failed"
+    if case.get("status") in ("notrun", "disabled"):
+        return "skipped"
+    return "passed"
+
+
+def workflow_run(name, status, reason, steps, platform_labels):
+    """What one workflow left: its result, its tests and their platforms."""
+    run_of = {"status": status, "reason": reason or None}
+    if status not in ("passed", "failed"):
+        return run_of
+    files, cases, totals = read_junit(name)
+    listed = {}
+    for step in steps:
+        if step["type"] == "test":
+            listed.update(test_list(step["name"]) or {})
+    platform = build_platform(name)
+    tests = {}
+    for test, labels in listed.items():
+        where = [platform_labels[l] for l in labels if l in platform_labels]
+        tests[test] = {"labels": labels,
+                       "platform": where[0] if where else platform,
+                       "status": cases.get(test, {}).get("status",
+                                                         "did not run")}
+    run_of.update(junit=[os.path.relpath(f, ROOT) for f in files],
+                  totals=totals, platform=platform, tests=tests, cases=cases)
+    return run_of
+
+
+def verdict(statuses):
+    if not statuses:
+        return "not run"
+    if "failed" in statuses:
+        return "failed"
+    if any(s != "passed" for s in statuses):
+        return "not run" if all(s != "passed" for s in statuses) \
+            else "partly run"
+    return "passed"
+
+
+def requirement_results(runs, requirements):
+    """ID -> column -> verdict, the columns being workflows and platforms."""
+    by = {ident: {} for ident in requirements}
+    for name, run_of in runs.items():
+        for test in run_of.get("tests", {}).values():
+            for label in test["labels"]:
+                if label in by:
+                    by[label].setdefault(("workflow", name), []).append(
+                        test["status"])
+                    by[label].setdefault(("platform", test["platform"]),
+                                         []).append(test["status"])
+    return {ident: {k: verdict(v) for k, v in columns.items()}
+            for ident, columns in by.items()}
+
+
+def test_faults(runs):
+    faults = []
+    for name, run_of in runs.items():
+        if run_of["status"] == "failed":
+            faults.append("the %s workflow failed" % name)
+        if run_of["status"] in ("passed", "failed") and \
+                not run_of.get("junit"):
+            faults.append("the %s workflow left no JUnit file" % name)
+        for test, t in sorted(run_of.get("tests", {}).items()):
+            if t["status"] == "failed":
+                faults.append("%s failed in the %s workflow (%s)" % (
+                    test, name, " ".join(t["labels"]) or "no requirement"))
+    return faults
+
+
+# --- Artefacts --------------------------------------------------------------
+
+def artefact_kind(name):
+    for kind in ARTEFACTS:
+        if fnmatch.fnmatchcase(name, kind[0]):
+            return kind
+    return None
+
+
+def applies(ident, kind):
+    _, _, prefixes, excluded = kind
+    return ident == "ABI-PLATFORMS" or (
+        ident.startswith(prefixes) and ident not in excluded)
+
+
+def artefact_coverage(directory, runs, results):
+    """Per shipped file: its platform and each applying requirement's result."""
+    shipped, faults = [], []
+    for name in sorted(os.listdir(directory)):
+        if any(fnmatch.fnmatchcase(name, p) for p in NOT_ARTEFACTS):
+            continue
+        kind = artefact_kind(name)
+        if kind is None:
+            faults.append("%s is shipped, but no requirement is known to "
+                          "apply to it" % name)
+            continue
+        platform = kind[1]
+        if platform.startswith("workflow:"):
+            platform = runs.get(platform[9:], {}).get("platform") or \
+                "the platform of the %s workflow, which did not run" % \
+                platform[9:]
+        verdicts = {ident: by.get(("platform", platform), "not run")
+                    for ident, by in results.items() if applies(ident, kind)}
+        shipped.append({"file": name, "platform": platform,
+                        "requirements": verdicts})
+        for ident, v in sorted(verdicts.items()):
+            if v != "passed":
+                faults.append("%s ships for %s, where %s %s" % (
+                    name, platform, ident,
+                    "was not verified" if v == "not run" else "is " + v))
+    return shipped, faults
+
+
+# --- Details of the run -----------------------------------------------------
 
 def skip_reason(output):
     """Why a test was skipped, from what it printed."""
@@ -145,20 +318,12 @@ def skip_reason(output):
             return lines[index + 1].strip()
         if line.lower().startswith("skipped"):
             return line.split(":", 1)[-1].strip()
-    for line in lines:
-        if line.strip():
-            return line.strip()
-    return "no reason printed"
-
-
-def find(cases, name):
-    return cases.get(name, {}).get("output", "")
+    return next((l.strip() for l in lines if l.strip()), "no reason printed")
 
 
 def coverage(cases):
-    out = find(cases, "coverage_report")
-    found = dict(re.findall(r"^(lines|branches): (.*)$", out, re.M))
-    return found or None
+    out = cases.get("coverage_report", {}).get("output", "")
+    return dict(re.findall(r"^(lines|branches): (.*)$", out, re.M)) or None
 
 
 def fuzzing(cases):
@@ -180,274 +345,167 @@ def fuzzing(cases):
 
 
 def differential(cases):
-    out = find(cases, "Differential.LibraryAgreesWithTheModelOnMillionsOfDecisions")
+    out = cases.get(
+        "Differential.LibraryAgreesWithTheModelOnMillionsOfDecisions",
+        {}).get("output", "")
     keep = [line for line in out.splitlines()
             if re.match(r"\d+ programs|decision |[a-zA-Z -]+ +\d+ +\d+ +\d+$",
                         line)]
     return "\n".join(keep) or None
 
 
-def library_imports(workflows):
+def checks(ran):
+    found = {}
+    for name, run_of in ran.items():
+        for case in CHECKS:
+            result = run_of["cases"].get(case)
+            if result:
+                found.setdefault(case, {})[name] = {
+                    "status": result["status"],
+                    "output": result["output"].strip().splitlines()[-1:]}
+    return found
+
+
+def library_imports(ran):
     """What the built Linux library needs at run time, read from it."""
-    for workflow in ("default", "release", "clang", "aarch64"):
+    for workflow in ("release", "default", "clang", "aarch64"):
         path = os.path.join(ROOT, "build", workflow, "libphysiorate.so.1")
-        if workflow in workflows and os.path.exists(path):
+        if workflow in ran and os.path.exists(path):
             dynamic = run(["readelf", "-d", path]) or ""
             undefined = run(["nm", "-D", "--undefined-only", path]) or ""
-            return {
-                "library": os.path.relpath(path, ROOT),
-                "needed": re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic),
-                "undefined": [" ".join(line.split())
-                              for line in undefined.splitlines()]}
+            return {"library": os.path.relpath(path, ROOT),
+                    "needed": re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic),
+                    "undefined": [" ".join(line.split())
+                                  for line in undefined.splitlines()]}
     return None
 
 
-def trace_results(runs):
-    """Per requirement and workflow: passed, failed or not run."""
+def soup():
+    """Every package of the one package list, with its installed version."""
+    found = []
+    with open(os.path.join(ROOT, PACKAGES), encoding="utf-8") as f:
+        for line in f:
+            group, colon, names = line.partition(":")
+            if line.startswith("#") or not colon:
+                continue
+            for package in names.split():
+                found.append({"package": package, "group": group.strip(),
+                              "version": run(["dpkg-query", "-W",
+                                              "-f=${Version}", package])})
+    return found
+
+
+def skipped_tests(ran):
+    return [{"workflow": name, "test": case,
+             "reason": skip_reason(result["output"])}
+            for name, run_of in ran.items()
+            for case, result in sorted(run_of["cases"].items())
+            if result["status"] == "skipped"]
+
+
+# --- The record -------------------------------------------------------------
+
+def parse_arguments(argv):
+    options = {"artefacts": None, "every": False, "workflows": []}
+    rest = list(argv)
+    while rest:
+        word = rest.pop(0)
+        if word == "--artefacts" and rest:
+            options["artefacts"] = rest.pop(0)
+        elif word == "--every-workflow":
+            options["every"] = True
+        else:
+            options["workflows"].append(word)
+    return options
+
+
+def gather(options, state):
+    steps = presets()
     tr = trace.check_trace(ROOT)
-    faults = ["trace: " + e for e in tr["errors"]]
-    missing = {}  # (test, workflow) -> (verdict, requirements)
-    for name, run_of in runs.items():
-        if run_of["status"] != "skipped" and not run_of.get("junit"):
-            faults.append("the %s workflow left no JUnit file: none of its "
-                          "tests ran" % name)
-    results = {}
-    for ident in tr["requirements"]:
-        results[ident] = {}
-        for test in tr["verified"][ident]:
-            pattern = test.pattern()
-            for workflow, platform in test.platforms().items():
-                column = platform if platform.startswith("Windows") \
-                    else workflow
-                run_of = runs.get(workflow)
-                if run_of is None or run_of["status"] == "skipped":
-                    results[ident].setdefault(
-                        column, "skipped" if run_of else "not run")
-                    continue
-                matched = [c for n, c in run_of["cases"].items()
-                           if pattern.match(n)]
-                if not matched:
-                    verdict = "did not run"
-                elif any(c["status"] == "failed" for c in matched):
-                    verdict = "failed"
-                elif any(c["status"] == "skipped" for c in matched):
-                    verdict = "skipped"
-                else:
-                    verdict = "passed"
-                if verdict != "passed":
-                    key = (test.name, workflow)
-                    missing.setdefault(key, (verdict, []))[1].append(ident)
-                    results[ident][column] = "FAILED"
-                else:
-                    results[ident].setdefault(column, "passed")
-    for (name, workflow), (verdict, idents) in sorted(missing.items()):
-        if runs[workflow].get("junit"):
-            faults.append("%s %s in the %s workflow (%s)"
-                          % (name, verdict, workflow, ", ".join(idents)))
-    return tr, results, faults
-
-
-def main(argv):
-    if len(argv) < 3:
-        sys.stderr.write(__doc__)
-        return 2
-    outdir = argv[1]
+    platform_labels = {label: platform for label, platform
+                       in tr["documented"].items() if platform}
     runs = {}
-    for workflow in argv[2:]:
-        name, _, rest = workflow.partition("=")
+    for argument in options["workflows"]:
+        name, _, rest = argument.partition("=")
         status, _, reason = rest.partition(":")
-        run_of = {"status": status, "reason": reason or None}
-        if status in ("passed", "failed"):
-            files, cases, totals = read_junit(name)
-            run_of.update(junit=[os.path.relpath(f, ROOT) for f in files],
-                          cases=cases, totals=totals)
-        runs[name] = run_of
-    tr, results, faults = trace_results(runs)
+        runs[name] = workflow_run(name, status, reason, steps.get(name, []),
+                                  platform_labels)
+    faults = ["trace: " + e for e in tr["errors"]] + test_faults(runs)
+    if options["every"]:
+        faults += ["the %s workflow did not run" % name for name in steps
+                   if runs.get(name, {}).get("status") != "passed"]
+    results = requirement_results(runs, tr["requirements"])
+    shipped = []
+    if options["artefacts"]:
+        shipped, more = artefact_coverage(options["artefacts"], runs, results)
+        faults += more
     ran = {n: r for n, r in runs.items() if "cases" in r}
-    everything = {}
-    for name, run_of in ran.items():
-        for case, result in run_of["cases"].items():
-            everything.setdefault(case, []).append((name, result))
-
-    skipped = [{"workflow": name, "test": case,
-                "reason": skip_reason(result["output"])}
-               for name, run_of in ran.items()
-               for case, result in sorted(run_of["cases"].items())
-               if result["status"] == "skipped"]
-    checks = {}
-    for case in ("binary_interface", "library_runs_nothing_at_load",
-                 "abi_baseline", "package_contents", "package_consumers",
-                 "package_lintian", "plain_build_without_googletest",
-                 "windows_dll_tables_x64", "windows_dll_tables_x86"):
-        for name, result in everything.get(case, []):
-            checks.setdefault(case, {})[name] = {
-                "status": result["status"],
-                "output": result["output"].strip().splitlines()[-1:]}
-    head = run(["git", "rev-parse", "HEAD"])
-    dirty = run(["git", "status", "--porcelain", "--untracked-files=no"])
-    record = {
-        "commit": head, "uncommitted_changes": bool(dirty),
+    return {
+        "commit": state["commit"], "tree": state["tree"],
+        "clean": state["clean"],
         "date": run(["date", "-u", "+%Y-%m-%dT%H:%M:%SZ"]),
-        "workflows": {n: {k: v for k, v in r.items() if k != "cases"}
+        "workflows": {n: {k: v for k, v in r.items()
+                          if k not in ("cases", "tests")}
                       for n, r in runs.items()},
-        "requirements": results,
+        "requirements": {i: {"%s %s" % k: v for k, v in by.items()}
+                         for i, by in results.items()},
+        "artefacts": shipped,
         "coverage_of_src": coverage(ran.get("coverage", {}).get("cases", {})),
         "fuzzing": fuzzing(ran.get("fuzz", {}).get("cases", {})),
         "differential": {n: differential(r["cases"]) for n, r in ran.items()
                          if differential(r["cases"])},
-        "checks": checks,
-        "library_imports": library_imports(ran),
-        "skipped_tests": skipped,
-        "soup": soup(),
-        "faults": faults,
-    }
+        "checks": checks(ran), "library_imports": library_imports(ran),
+        "skipped_tests": skipped_tests(ran), "soup": soup(),
+        "faults": faults}
+
+
+def record(argv):
+    if len(argv) < 2:
+        sys.stderr.write(__doc__)
+        return 2
+    outdir, state_file = argv[0], argv[1]
+    with open(state_file, encoding="utf-8") as f:
+        state = json.load(f)
+    changed = state_differences(state)
+    if changed:
+        for line in changed:
+            sys.stderr.write("no record: %s\n" % line)
+        return 2
+    rec = gather(parse_arguments(argv[2:]), state)
     os.makedirs(outdir, exist_ok=True)
     with open(os.path.join(outdir, "verification.json"), "w",
               encoding="utf-8") as f:
-        json.dump(record, f, indent=2)
+        json.dump(rec, f, indent=2)
         f.write("\n")
     with open(os.path.join(outdir, "verification.md"), "w",
               encoding="utf-8") as f:
-        f.write(markdown(record, tr))
-    for s in skipped:
+        f.write(verification_markdown.markdown(rec))
+    summarise(rec, outdir)
+    return 1 if rec["faults"] else 0
+
+
+def summarise(rec, outdir):
+    for s in rec["skipped_tests"]:
         print("skipped in %s: %s: %s" % (s["workflow"], s["test"],
                                         s["reason"]))
-    for fault in faults:
+    for fault in rec["faults"]:
         print("fault: " + fault)
     print("verification record: %s/verification.md (%d requirements, %s)"
-          % (outdir, len(results),
-             "%d faults" % len(faults) if faults else "every traced test "
-             "passed in every workflow that ran"))
-    return 1 if faults else 0
+          % (outdir, len(rec["requirements"]),
+             "%d faults" % len(rec["faults"]) if rec["faults"] else
+             "no fault"))
 
 
-def markdown(record, tr):
-    out = []
-    add = out.append
-    add("# Verification record")
-    add("")
-    add("Written by `scripts/verification_record.py` at the end of the run. "
-        "Commit `%s`%s, %s." % (
-            record["commit"], " with uncommitted changes"
-            if record["uncommitted_changes"] else "", record["date"]))
-    add("")
-    add("## Workflows")
-    add("")
-    add("| Workflow | Platform | Result | Tests | Failed | Skipped | Time (s) |")
-    add("|---|---|---|---|---|---|---|")
-    for name, r in record["workflows"].items():
-        t = r.get("totals")
-        result = r["status"] + (" (%s)" % r["reason"] if r["reason"] else "")
-        platform = trace.PLATFORMS.get(name, "")
-        if t:
-            add("| `%s` | %s | %s | %d | %d | %d | %s |" % (
-                name, platform, result, t["tests"], t["failures"],
-                t["skipped"] + t["disabled"], t["time"]))
-        else:
-            add("| `%s` | %s | %s | | | | |" % (name, platform, result))
-    add("")
-    add("Totals as CTest reports them in each workflow's JUnit files.")
-    add("")
-    add("## Requirements")
-    add("")
-    columns = [w for w in trace.WORKFLOWS] + \
-        list(trace.WINDOWS_PLATFORMS.values())
-    add("Each requirement's tests (see docs/traceability.md), by workflow "
-        "and platform: passed when every one of its tests there passed; "
-        "FAILED when one did not run, was skipped or failed; skipped or "
-        "not run when the workflow was.")
-    add("")
-    add("| Requirement | " + " | ".join(columns) + " |")
-    add("|---|" + "---|" * len(columns))
-    for ident, by in record["requirements"].items():
-        add("| %s | %s |" % (ident, " | ".join(by.get(c, "")
-                                                for c in columns)))
-    add("")
-    add("## Coverage of src/")
-    add("")
-    cov = record["coverage_of_src"]
-    add(", ".join("%s %s" % kv for kv in cov.items()) if cov else
-        "The coverage workflow did not run.")
-    add("")
-    add("## Fuzzing")
-    add("")
-    if record["fuzzing"]:
-        add("| Target | Result | Runs | Seconds | Seed files | Corpus at the end |")
-        add("|---|---|---|---|---|---|")
-        for name, f in record["fuzzing"].items():
-            add("| `%s` | %s | %s | %s | %s | %s |" % (
-                name, f["status"], f["runs"], f["seconds"], f["seed_files"],
-                f["corpus"]))
-    else:
-        add("The fuzz workflow did not run.")
-    add("")
-    add("## Differential test")
-    add("")
-    tables = {}
-    for name, table in record["differential"].items():
-        tables.setdefault(table, []).append(name)
-    for table, names in tables.items():
-        add("In %s:" % ", ".join("`%s`" % n for n in names))
-        add("")
-        add("```")
-        add(table)
-        add("```")
-        add("")
-    if not tables:
-        add("The differential test did not run.")
-        add("")
-    add("## ABI, binary and package checks")
-    add("")
-    add("| Check | Workflow | Result | Last line |")
-    add("|---|---|---|---|")
-    for case, by in record["checks"].items():
-        for name, c in by.items():
-            add("| `%s` | `%s` | %s | %s |" % (
-                case, name, c["status"], " ".join(c["output"])))
-    add("")
-    imports = record["library_imports"]
-    add("## What the library needs at run time")
-    add("")
-    if imports:
-        add("Read from `%s` (`readelf -d`, `nm -D --undefined-only`): it needs "
-            "%s and references, undefined, only %s. The library calls "
-            "nothing outside itself; these are the toolchain's weak start-up "
-            "hooks (tests `binary_interface`, `library_runs_nothing_at_load`, "
-            "and `windows_dll_tables_*` for the DLLs' imports)." % (
-                imports["library"], ", ".join(imports["needed"]) or "nothing",
-                "; ".join("`%s`" % u for u in imports["undefined"]) or
-                "nothing"))
-    else:
-        add("No Linux library of an uninstrumented workflow was found.")
-    add("")
-    add("## Skipped tests")
-    add("")
-    for s in record["skipped_tests"]:
-        add("- `%s` in `%s`: %s" % (s["test"], s["workflow"], s["reason"]))
-    if not record["skipped_tests"]:
-        add("None.")
-    add("")
-    add("## Software used by the build and the checks (SOUP)")
-    add("")
-    add("The library itself uses none of these at run time (see above).")
-    add("")
-    add("| Software | Used for | Version found | Debian package |")
-    add("|---|---|---|---|")
-    for s in record["soup"]:
-        version = s["version"] or ("not found" if s["package_version"] is None
-                                   else "see its package")
-        add("| %s | %s | %s | %s %s |" % (
-            s["name"], s["role"], version, s["package"],
-            s["package_version"] or "(not installed)"))
-    add("")
-    add("## Faults")
-    add("")
-    for fault in record["faults"]:
-        add("- " + fault)
-    if not record["faults"]:
-        add("None: every test that the trace names passed in every workflow "
-            "that ran.")
-    return "\n".join(out) + "\n"
+def main(argv):
+    if len(argv) == 3 and argv[1] == "state":
+        with open(argv[2], "w", encoding="utf-8") as f:
+            json.dump(tested_state(), f, indent=2)
+            f.write("\n")
+        return 0
+    if len(argv) > 1 and argv[1] == "record":
+        return record(argv[2:])
+    sys.stderr.write(__doc__)
+    return 2
 
 
 if __name__ == "__main__":

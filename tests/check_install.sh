@@ -38,9 +38,10 @@ check_consumer() {
   echo "$1 consumer: $output"
 }
 
+version=$(sed -n 's/^project(physiorate VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(dirname "$(find "$prefix" -name 'libphysiorate.so.1' -print -quit)")
-for f in libphysiorate.so libphysiorate.so.1 libphysiorate.so.1.0.0; do
+for f in libphysiorate.so libphysiorate.so.1 "libphysiorate.so.$version"; do
   [ -e "$libdir/$f" ] || { echo "not installed: $libdir/$f" >&2; exit 1; }
 done
 [ -f "$prefix/include/physiorate.h" ] || { echo "header not installed" >&2; exit 1; }
@@ -52,7 +53,7 @@ cmake --build "$work/cmake" >/dev/null
 check_consumer find_package "$work/cmake/consumer"
 
 export PKG_CONFIG_PATH=$libdir/pkgconfig
-[ "$(pkg-config --modversion physiorate)" = 1.0.0 ]
+[ "$(pkg-config --modversion physiorate)" = "$version" ]
 # shellcheck disable=SC2046
 "${CC:-cc}" -std=c99 -Wall -Wextra -Werror "${extra[@]}" -o "$work/pkgconfig-consumer" \
   "$source/examples/consumer/consumer.c" $(pkg-config --cflags --libs physiorate) \

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -157,6 +158,48 @@ TEST(TriggerCounter, BeatRatesReturnZeroExtended) {
   estimator.answers = {65535};
   gap(counter, estimator, 1);
   EXPECT_EQ(gap(counter, estimator, 2), 65535);
+}
+
+// Each kind of call, in an order that reaches both states: how many
+// estimator calls it makes.  Never more than one.
+struct CallCase {
+  uint32_t status;
+  uint32_t reset;
+  size_t estimator_calls;
+};
+constexpr std::array<CallCase, 12> kCallCases = {{
+    {0x0000, 0, 0},       // plain, waiting
+    {TRIGGER_BIT, 0, 0},  // first mark: arms
+    {0x5FFF, 0, 0},       // plain, armed
+    {TRIGGER_BIT, 0, 1},  // mark, armed: hands over the interval
+    {0x18000, 0, 1},      // mark, cut to 16 bits as the boundary does
+    {0x0000, 0x10000, 0}, // likewise: no reset in the low 16 bits
+    {0xA000, 0, 1},       // reset and mark in one word: the reset only
+    {TRIGGER_BIT, 0, 0},  // arms again
+    {TRIGGER_BIT, 0, 1},
+    {RESET_BIT, 0, 1}, // reset by bit
+    {0x0000, 1, 1},    // reset by argument, already waiting
+    {TRIGGER_BIT, 0x8000, 1},
+}};
+
+TEST(TriggerCounter, EachCallMakesAtMostOneEstimatorCall) {
+  RecordProperty("requirements", "FE-ONE-ESTIMATOR-CALL");
+  BeatCounter beat;
+  BeatRecorder beats;
+  BreathCounter breath;
+  BreathRecorder breaths;
+  for (const CallCase &c : kCallCases) {
+    const size_t before_beats = beats.intervals.size();
+    const size_t before_breaths = breaths.intervals.size();
+    beat.call(static_cast<uint16_t>(c.status), static_cast<uint16_t>(c.reset),
+              beats);
+    breath.call(static_cast<uint16_t>(c.status), static_cast<uint16_t>(c.reset),
+                breaths);
+    EXPECT_EQ(beats.intervals.size() - before_beats, c.estimator_calls)
+        << "status " << c.status << " reset " << c.reset;
+    EXPECT_EQ(breaths.intervals.size() - before_breaths, c.estimator_calls)
+        << "status " << c.status << " reset " << c.reset;
+  }
 }
 
 } // namespace

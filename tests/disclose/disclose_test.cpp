@@ -32,6 +32,7 @@
 #include "disclose/report.h"
 #include "disclose/response.h"
 #include "disclose/signal_loss.h"
+#include "disclose/tachycardia.h"
 
 namespace disclose {
 namespace {
@@ -616,6 +617,35 @@ TEST(Report, EveryCsvLineHasTheFieldsOfItsHeader) {
     EXPECT_GT(row, 0U) << name;
   }
   EXPECT_GE(checked, 10);
+}
+
+// ---------------------------------------------------------------------------
+// Time to alarm: the returned rate climbs through the lower limit, then the
+// higher, and reaches the tachycardia's tolerance band (above both limits)
+// last; each seed moves the onset against the display.
+TEST(TimeToAlarm, LimitsCrossInOrderAndTheOnsetMovesWithTheSeed) {
+  RecordProperty("requirements", "TOOL-DISCLOSE-FIGURES");
+  const std::vector<uint64_t> seeds = seed_list(1, 10);
+  for (const Channel c : {Channel::HR, Channel::PR}) {
+    for (const Tachycardia &t : kTachycardias) {
+      const AlarmRow row = time_to_alarm(c, t, seeds);
+      std::set<Micros> onsets;
+      for (const AlarmRun &run : row.runs) {
+        ASSERT_TRUE(run.over_limit[0] && run.over_limit[1] &&
+                    run.within_tolerance)
+            << t.name;
+        EXPECT_LT(*run.over_limit[0], *run.over_limit[1]) << t.name;
+        EXPECT_LT(*run.over_limit[1], *run.within_tolerance) << t.name;
+        // Within one window of tachycardia intervals (16 at most) and the
+        // first rate's mark.
+        EXPECT_LT(*run.within_tolerance * kMicrosPerSecond / run.trace.fs,
+                  17 * interval_of(t.rate))
+            << t.name;
+        onsets.insert(run.first_beat);
+      }
+      EXPECT_GT(onsets.size(), seeds.size() / 2) << t.name;
+    }
+  }
 }
 
 } // namespace

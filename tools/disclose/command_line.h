@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The command line of physiorate-disclose: the seed, the recordings and
 // the output directory, read over the options every host program shares
-// (common/options.h).
+// (cli/options.h).
 //
 // What it does not do: it opens no file; the recordings are read and the
 // directory is checked when the report is made and written.

@@ -3,6 +3,7 @@
 #include "disclose/figures.h"
 
 #include <algorithm>
+#include <array>
 
 #include "disclose/format.h"
 #include "text/printable.h"
@@ -203,12 +204,18 @@ std::string response_figure(const std::vector<StepResponse> &steps,
         chart::Series::step(
             "true rate", {{kBefore, s.from}, {0, s.to}, {kAfter, s.to}}, kTrue),
         kTruthRank));
-    // The criteria of the table, so that it can be read off.
+    // The criteria of the table, so that it can be read off: each its own
+    // colour and dash, both lines of a band alike.
     const double step = s.to - s.from;
-    p.series.push_back(criterion_line("37% of the step", s.from + step * 0.37,
-                                      0, kAfter, "#d5b60a"));
-    p.series.push_back(criterion_line("63% of the step", s.from + step * 0.63,
-                                      0, kAfter, "#8e44ad"));
+    const auto criterion = [&](std::string label, double level,
+                               const char *color, const char *dash) {
+      chart::Series line =
+          criterion_line(std::move(label), level, 0, kAfter, color);
+      line.dash_pattern = dash;
+      p.series.push_back(std::move(line));
+    };
+    criterion("37% of the step", s.from + step * 0.37, "#b7950b", "1 3");
+    criterion("63% of the step", s.from + step * 0.63, "#8e44ad", "8 3");
     const double percent = s.to * kTolerancePercent / 100.0;
     const std::string within_percent =
         "within " + std::to_string(kTolerancePercent) + "% of the new rate";
@@ -216,11 +223,9 @@ std::string response_figure(const std::vector<StepResponse> &steps,
                                     std::to_string(kTolerancePerMinute) +
                                     " per minute of the new rate";
     for (const double sign : {-1.0, 1.0}) {
-      p.series.push_back(criterion_line(within_percent, s.to + sign * percent,
-                                        0, kAfter, "#16a085"));
-      p.series.push_back(criterion_line(within_rate,
-                                        s.to + sign * kTolerancePerMinute, 0,
-                                        kAfter, "#e67e22"));
+      criterion(within_percent, s.to + sign * percent, "#16a085", "12 3 2 3");
+      criterion(within_rate, s.to + sign * kTolerancePerMinute, "#e67e22",
+                "4 2");
     }
     p.series.push_back(
         ranked(chart::Series::dashes("the change", {0}, "#555"), kMarkRank));
@@ -292,69 +297,126 @@ std::string artefact_figure(const std::vector<std::vector<ArtefactRow>> &rows,
   return chart::render(f);
 }
 
+namespace {
+
+// The returned rate, sample by sample from its changes, x in seconds from
+// `origin` (a sample), kept from `from` to `to`.
+std::vector<chart::Point> returned_points(const Trace &trace, double origin,
+                                          double from, double to) {
+  const double fs = trace.fs;
+  std::vector<chart::Point> points;
+  double rate = 0;
+  for (const Change &change : trace.changes) {
+    const double x = (static_cast<double>(change.sample) - origin) / fs;
+    if (x <= from) {
+      rate = change.rate;
+      continue;
+    }
+    if (x > to) {
+      break;
+    }
+    if (points.empty()) {
+      points.push_back(rate_point(from, rate));
+    }
+    points.push_back(rate_point(x, change.rate));
+    rate = change.rate;
+  }
+  if (points.empty()) {
+    points.push_back(rate_point(from, rate));
+  }
+  points.push_back(rate_point(to, rate));
+  return points;
+}
+
+// One case of a loss: the returned rate from `from` to `to` seconds after
+// `origin` (a sample), the gap shaded, the true rates and the tolerance.
+void loss_panel(chart::Panel &p, const LossRow &r, double origin, double from,
+                double to) {
+  const Channel c = r.loss.channel;
+  const double fs = r.trace.fs;
+  const double back =
+      (static_cast<double>(mark_sample(r.back, r.trace.fs)) - origin) / fs;
+  const double gap = static_cast<double>(r.loss.gap) / kMicrosPerSecond;
+  p.title = name(c) + " " + std::to_string(r.loss.before) + " → " +
+            std::to_string(r.loss.after) + ", gap " + seconds(r.loss.gap) +
+            " s";
+  p.y_label = "per minute";
+  p.height = 110;
+  p.series.push_back(
+      ranked(chart::Series::shaded("no marks", {{back - gap, back}}, "#f3e5ab"),
+             kMarkRank));
+  p.series.push_back(
+      ranked(chart::Series::step(name(c) + " returned",
+                                 returned_points(r.trace, origin, from, to),
+                                 color_of(c)),
+             kShownRank));
+  if (back - gap > from) {
+    p.series.push_back(ranked(
+        chart::Series::line(
+            "true rate",
+            {{std::max(from, back - gap - kBeforeLossSeconds), r.loss.before},
+             {back - gap, r.loss.before}},
+            kTrue),
+        kTruthRank));
+  }
+  p.series.push_back(ranked(
+      chart::Series::line("true rate",
+                          {{back, r.loss.after}, {to, r.loss.after}}, kTrue),
+      kTruthRank));
+  const double tolerance = std::max<double>(
+      kTolerancePerMinute, r.loss.after * kTolerancePercent / 100.0);
+  for (const double sign : {-1.0, 1.0}) {
+    p.series.push_back(criterion_line(tolerance_text(),
+                                      r.loss.after + sign * tolerance, back, to,
+                                      "#16a085"));
+  }
+  shown_on_top(p);
+}
+
+} // namespace
+
 std::string loss_figure(const std::vector<LossRow> &rows,
                         const chart::Provenance &provenance) {
-  constexpr double kBefore = -20;
+  // Far enough back that every shorter gap and the old rate before it
+  // are seen.
   constexpr double kAfter = 30;
+  double before = -20;
+  for (const LossRow &r : rows) {
+    if (!r.loss.beyond_longest) {
+      before = std::min(
+          before, -static_cast<double>(r.loss.gap) / kMicrosPerSecond - 15);
+    }
+  }
   chart::Figure f = figure_of(
       "Loss and return of signal: the rate returned", chart::XAxis::numeric,
       "seconds from the first mark after the gap", provenance);
-  f.x_min = kBefore;
+  f.x_min = before;
   f.x_max = kAfter;
   for (const LossRow &r : rows) {
-    chart::Panel &p = f.panels.emplace_back();
-    const Channel c = r.loss.channel;
-    const double gap = static_cast<double>(r.loss.gap) / kMicrosPerSecond;
-    p.title = name(c) + " " + std::to_string(r.loss.before) + " → " +
-              std::to_string(r.loss.after) + ", gap " + seconds(r.loss.gap) +
-              " s";
-    p.y_label = "per minute";
-    p.height = 110;
-    // The returned rate, sample by sample, from its changes.
-    const double fs = r.trace.fs;
-    const double back = static_cast<double>(mark_sample(r.back, r.trace.fs));
-    std::vector<chart::Point> points;
-    double rate = 0;
-    for (const Change &change : r.trace.changes) {
-      const double x = (static_cast<double>(change.sample) - back) / fs;
-      if (x <= kBefore) {
-        rate = change.rate;
-        continue;
-      }
-      if (points.empty()) {
-        points.push_back(rate_point(kBefore, rate));
-      }
-      points.push_back(rate_point(x, change.rate));
-      rate = change.rate;
+    if (!r.loss.beyond_longest) {
+      loss_panel(f.panels.emplace_back(), r,
+                 static_cast<double>(mark_sample(r.back, r.trace.fs)), before,
+                 kAfter);
     }
-    if (points.empty()) {
-      points.push_back(rate_point(kBefore, rate));
+  }
+  return chart::render(f);
+}
+
+std::string long_loss_figure(const std::vector<LossRow> &rows,
+                             const chart::Provenance &provenance) {
+  chart::Figure f = figure_of(
+      "Loss and return of signal, the longer gaps: the rate returned over "
+      "the whole run",
+      chart::XAxis::time, "", provenance);
+  for (const LossRow &r : rows) {
+    if (r.loss.beyond_longest) {
+      const double end =
+          static_cast<double>(
+              r.trace.changes.empty() ? 0 : r.trace.changes.back().sample) /
+              r.trace.fs +
+          kAfterLossSeconds;
+      loss_panel(f.panels.emplace_back(), r, 0, 0, end);
     }
-    points.push_back(rate_point(kAfter, rate));
-    p.series.push_back(ranked(
-        chart::Series::shaded("no marks", {{-gap, 0}}, "#f3e5ab"), kMarkRank));
-    p.series.push_back(
-        ranked(chart::Series::step(name(c) + " returned", points, color_of(c)),
-               kShownRank));
-    if (-gap > kBefore) {
-      p.series.push_back(ranked(
-          chart::Series::line("true rate",
-                              {{kBefore, r.loss.before}, {-gap, r.loss.before}},
-                              kTrue),
-          kTruthRank));
-    }
-    p.series.push_back(ranked(
-        chart::Series::line("true rate",
-                            {{0, r.loss.after}, {kAfter, r.loss.after}}, kTrue),
-        kTruthRank));
-    const double tolerance = std::max<double>(
-        kTolerancePerMinute, r.loss.after * kTolerancePercent / 100.0);
-    for (const double sign : {-1.0, 1.0}) {
-      p.series.push_back(criterion_line(tolerance_text(),
-                                        r.loss.after + sign * tolerance, 0,
-                                        kAfter, "#16a085"));
-    }
-    shown_on_top(p);
   }
   return chart::render(f);
 }
@@ -383,6 +445,53 @@ std::string recordings_figure(const std::vector<RecordingRow> &rows,
         "reference: 60 × intervals ÷ their span", reference, "#111");
     line.stroke_width = 0.8;
     p.series.push_back(ranked(std::move(line), kTruthRank));
+  }
+  return chart::render(f);
+}
+
+std::string tachycardia_figure(const std::vector<AlarmRow> &rows,
+                               const chart::Provenance &provenance) {
+  constexpr double kBefore = -5;
+  constexpr double kAfter = 10;
+  // Each limit its own colour and dash, so that they are told apart.
+  constexpr std::array<const char *, 2> kLimitColors = {"#d35400", "#8e44ad"};
+  constexpr std::array<const char *, 2> kLimitDashes = {"8 4", "2 3"};
+  chart::Figure f = figure_of(
+      "Time to alarm for tachycardia: the rate returned", chart::XAxis::numeric,
+      "seconds from the tachycardia's first beat", provenance);
+  f.x_min = kBefore;
+  f.x_max = kAfter;
+  for (const AlarmRow &r : rows) {
+    chart::Panel &p = f.panels.emplace_back();
+    const AlarmRun &run = r.runs.front();
+    p.title = name(r.channel) + " " + r.tachycardia.name + ": " +
+              std::to_string(kNormalRate) + " → " +
+              std::to_string(r.tachycardia.rate);
+    p.y_label = "per minute";
+    p.height = 110;
+    const double origin =
+        static_cast<double>(mark_sample(run.first_beat, run.trace.fs));
+    p.series.push_back(
+        ranked(chart::Series::line("true rate",
+                                   {{kBefore, kNormalRate},
+                                    {0, kNormalRate},
+                                    {0, r.tachycardia.rate},
+                                    {kAfter, r.tachycardia.rate}},
+                                   kTrue),
+               kTruthRank));
+    for (size_t i = 0; i < kAlarmLimits.size(); ++i) {
+      chart::Series limit =
+          criterion_line("limit " + std::to_string(kAlarmLimits[i]),
+                         kAlarmLimits[i], kBefore, kAfter, kLimitColors[i]);
+      limit.dash_pattern = kLimitDashes[i];
+      p.series.push_back(std::move(limit));
+    }
+    p.series.push_back(
+        ranked(channel_step(r.channel, returned_points(run.trace, origin,
+                                                       kBefore, kAfter)),
+               kShownRank));
+    p.series.back().label = name(r.channel) + " returned";
+    shown_on_top(p);
   }
   return chart::render(f);
 }

@@ -19,6 +19,7 @@
 #include "disclose/real_records.h"
 #include "disclose/response.h"
 #include "disclose/signal_loss.h"
+#include "disclose/tachycardia.h"
 
 namespace disclose {
 
@@ -41,10 +42,17 @@ std::string artefact_figure(const std::vector<std::vector<ArtefactRow>> &rows,
                             const std::vector<Channel> &channels,
                             const chart::Provenance &provenance);
 
-// The returned rate around the return of signal, per case.
+// The returned rate around the return of signal, per case with a gap
+// shorter than the longest interval; and over the whole run, per case
+// with a longer gap.
 std::string loss_figure(const std::vector<LossRow> &rows,
                         const chart::Provenance &provenance);
+std::string long_loss_figure(const std::vector<LossRow> &rows,
+                             const chart::Provenance &provenance);
 
+// The returned rate around the onset of each tachycardia, first run.
+std::string tachycardia_figure(const std::vector<AlarmRow> &rows,
+                               const chart::Provenance &provenance);
 // The display against the reference, per recording.
 std::string recordings_figure(const std::vector<RecordingRow> &rows,
                               const chart::Provenance &provenance);

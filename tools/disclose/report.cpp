@@ -5,6 +5,7 @@
 #include "disclose/report.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "disclose/runs.h"
 #include "disclose/signal_loss.h"
 #include "disclose/table.h"
+#include "disclose/tachycardia.h"
 #include "physiorate.h"
 #include "source_digest.h"
 #include "text/printable.h"
@@ -392,9 +394,14 @@ void irregular_section(std::ostream &out, Files &files,
          "ANSI/AAMI EC13 test waveforms, figures 3a–3d, as PhysioNet "
          "publishes them, to about ±20 ms. Each pattern's intervals follow "
          "one another in the order given from the first beat at "
-      << seconds(kFirstBeat) << " s. Shown: the rate " << kShownAt
-      << " s after the start and its range over the next " << kWatchedFor
-      << " s; then the same over " << seeds.size()
+      << seconds(kFirstBeat) << " s, and its beats run for as long as they "
+      << "fall at or before " << kShownAt + kWatchedFor + 1
+      << " s (every such beat is shifted, and draws, in the seeded runs); "
+         "the library is driven from the reset at sample 0 to the sample at "
+      << kShownAt + kWatchedFor
+      << " s, so the beats after it are never marked. Shown: the rate "
+      << kShownAt << " s after the start and its range over the next "
+      << kWatchedFor << " s; then the same over " << seeds.size()
       << " seeded runs with every beat moved by up to " << kMarkShift / 1000
       << " ms either way, as where a detector triggers on a broad complex "
          "moves the marks (each run draws for every pattern in turn, in "
@@ -641,13 +648,103 @@ void loss_section(std::ostream &out, Files &files,
          "new rate, or at it, up to the end of the run. On RR a rate of "
       << rows.back().loss.before << " against " << rows.back().loss.after
       << " is outside the tolerance too.\n\n![Loss and return of "
-         "signal](signal-loss.svg)\n\n";
+         "signal](signal-loss.svg)\n\nThe longer gaps over the whole run, "
+         "the old rhythm before them included:\n\n![Loss and return of "
+         "signal, the longer gaps](signal-loss-long.svg)\n\n";
+}
+
+// A time over the runs in seconds; runs that never got there are counted.
+Cell alarm_cell(const std::vector<AlarmRun> &runs, unsigned fs,
+                std::optional<int64_t> AlarmRun::*time, size_t limit) {
+  std::vector<int64_t> reached;
+  for (const AlarmRun &r : runs) {
+    const std::optional<int64_t> t =
+        time != nullptr ? r.*time : r.over_limit[limit];
+    if (t) {
+      reached.push_back(*t * kMicrosPerSecond / fs);
+    }
+  }
+  if (reached.empty()) {
+    return {"never", {"", "", ""}};
+  }
+  Cell cell = over_runs_cell(over_runs(reached), kMicrosPerSecond, 3);
+  if (reached.size() < runs.size()) {
+    cell.text +=
+        ", never in " + to_string(runs.size() - reached.size()) + " runs";
+  }
+  return cell;
+}
+
+void tachycardia_section(std::ostream &out, Files &files,
+                         const std::vector<AlarmRow> &rows,
+                         const std::vector<uint64_t> &seeds) {
+  const Micros normal = interval_of(kNormalRate);
+  out << "## 7. Time to alarm for tachycardia\n\n"
+         "The test waveforms B1 and B2 as rhythms: a normal rhythm at "
+      << kNormalRate << " per minute, then a ventricular tachycardia at "
+      << kTachycardias[0].rate << " (B1) or " << kTachycardias[1].rate
+      << " (B2) per minute, every beat marked. The alarm and its limits are "
+         "the host's; the library's part is the time its rate takes to "
+         "cross a limit, timed here for the limits ";
+  for (size_t i = 0; i < kAlarmLimits.size(); ++i) {
+    out << (i == 0 ? "" : " and ") << kAlarmLimits[i];
+  }
+  out << " per minute. In each run the last normal beat falls at "
+      << kOnsetSeconds << " s plus one draw within ±" << normal / 2
+      << " µs (half the normal interval) from a generator seeded with the "
+         "run's seed, so that the onset falls anywhere against the display; "
+         "the normal beats lie every "
+      << normal << " µs back from it down to the earliest at or after "
+      << seconds(kFirstBeat)
+      << " s, and the tachycardia's beats follow every tachycardia interval "
+         "from one interval after it up to and including "
+      << kOnsetSeconds + 1 + kTachycardiaSeconds
+      << " s, to which the library is driven. Each row's runs use the same "
+         "seeds. The times run from the sample that the tachycardia's first "
+         "beat marks to the first sample on which the rate the library "
+         "returns (not the once-a-second display) exceeds the limit, and to "
+         "the first on which it is within the tolerance of the tachycardia "
+         "rate ("
+      << tolerance_text() << "); as median (least–most) over " << seeds.size()
+      << " runs, in seconds.\n\n";
+  Table table{
+      {{"Channel", "channel"}, {"Waveform", "waveform"}, {"Rhythm", "rhythm"}},
+      {}};
+  for (const int limit : kAlarmLimits) {
+    table.columns.push_back(
+        over_runs_column("Exceeds " + to_string(limit) + " after (s)",
+                         "exceeds_" + to_string(limit) + "_seconds"));
+  }
+  table.columns.push_back(over_runs_column("Within tolerance after (s)",
+                                           "within_tolerance_seconds"));
+  for (const AlarmRow &r : rows) {
+    const unsigned fs = r.runs.front().trace.fs;
+    std::vector<Cell> cells = {
+        name(r.channel), std::string(r.tachycardia.name),
+        to_string(kNormalRate) + " → " + to_string(r.tachycardia.rate) +
+            " (interval " + to_string(interval_of(r.tachycardia.rate)) +
+            " µs)"};
+    for (size_t i = 0; i < kAlarmLimits.size(); ++i) {
+      cells.push_back(alarm_cell(r.runs, fs, nullptr, i));
+    }
+    cells.push_back(alarm_cell(r.runs, fs, &AlarmRun::within_tolerance, 0));
+    table.add(cells);
+  }
+  out << table.markdown();
+  files["tachycardia.csv"] = table.csv();
+  out << "\nThe window holds the normal intervals until the tachycardia's "
+         "fill it, one per beat, so the rate climbs in steps; the window "
+         "shrinks as the rate passes each band (section 1), which brings the "
+         "tachycardia rate sooner than one whole window of its intervals. "
+         "The figure shows the run with seed "
+      << seeds.front()
+      << ".\n\n![Time to alarm for tachycardia](tachycardia.svg)\n\n";
 }
 
 void recordings_section(std::ostream &out, Files &files,
                         const std::vector<RecordingRow> &rows,
                         const chart::Provenance &provenance) {
-  out << "## 7. Real recordings\n\n";
+  out << "## 8. Real recordings\n\n";
   if (rows.empty()) {
     out << "No annotation files were given. Run with `--wfdb FILE` (beats "
            "on HR) or `--wfdb-pulse FILE` (pulses on PR) to add real "
@@ -685,80 +782,141 @@ void recordings_section(std::ostream &out, Files &files,
   files["recordings.svg"] = recordings_figure(rows, provenance);
 }
 
-} // namespace
-
-Files disclosure(const Settings &settings) {
-  Files files;
+// What every section reads and where it writes.
+struct Report {
+  const Settings &settings;
+  const Facts facts;
+  const std::vector<uint64_t> seeds;
+  const chart::Provenance provenance;
   std::ostringstream out;
-  const Facts facts = library_facts();
-  const std::vector<uint64_t> seeds = seed_list(settings.seed, settings.runs);
-  out << "# Disclosure: how physiorate shows HR, PR and RR\n\n"
-         "<!-- generated by physiorate-disclose; do not edit -->\n\n";
-  identification(out, settings, seeds);
-  stimulus_section(out);
-  averaging_section(out, facts);
+  Files files;
+};
 
+std::vector<Channel> beat_channels() { return {Channel::HR, Channel::PR}; }
+
+void heading(Report &r) {
+  r.out << "# Disclosure: how physiorate shows HR, PR and RR\n\n"
+           "<!-- generated by physiorate-disclose; do not edit -->\n\n";
+  identification(r.out, r.settings, r.seeds);
+}
+
+void driving(Report &r) { stimulus_section(r.out); }
+
+void averaging(Report &r) { averaging_section(r.out, r.facts); }
+
+void accuracy_over_range(Report &r) {
   std::vector<Accuracy> accuracies;
-  for (const BeatFacts &f : facts.beats) {
+  for (const BeatFacts &f : r.facts.beats) {
     accuracies.push_back(
-        accuracy(f.channel, f.slowest_rate, f.fastest_rate, seeds));
+        accuracy(f.channel, f.slowest_rate, f.fastest_rate, r.seeds));
   }
-  accuracies.push_back(accuracy(Channel::RR, facts.breath.lowest_rate,
-                                facts.breath.highest_rate, seeds));
-  const chart::Provenance provenance{std::string("physiorate-disclose ") +
-                                         PHYSIORATE_VERSION_STRING,
-                                     settings.command_line};
-  accuracy_section(out, files, accuracies, seeds);
+  accuracies.push_back(accuracy(Channel::RR, r.facts.breath.lowest_rate,
+                                r.facts.breath.highest_rate, r.seeds));
+  accuracy_section(r.out, r.files, accuracies, r.seeds);
   for (const Accuracy &a : accuracies) {
-    files["accuracy-" + lower(a.channel) + ".svg"] =
-        accuracy_figure(a, seeds.size(), provenance);
+    r.files["accuracy-" + lower(a.channel) + ".svg"] =
+        accuracy_figure(a, r.seeds.size(), r.provenance);
   }
+}
 
+void response_time(Report &r) {
   std::vector<StepResponse> steps;
-  for (const Channel c : {Channel::HR, Channel::PR}) {
+  for (const Channel c : beat_channels()) {
     steps.push_back(step_response(c, 80, 120));
     steps.push_back(step_response(c, 80, 40));
   }
   steps.push_back(step_response(Channel::RR, 15, 30));
   steps.push_back(step_response(Channel::RR, 30, 15));
-  response_section(out, files, steps);
-  files["response.svg"] = response_figure(steps, provenance);
+  response_section(r.out, r.files, steps);
+  r.files["response.svg"] = response_figure(steps, r.provenance);
+}
 
-  const std::vector<Channel> beat_channels = {Channel::HR, Channel::PR};
-  std::vector<std::vector<IrregularRow>> irregulars;
-  std::vector<std::vector<std::vector<ArtefactRow>>> artefact_runs;
-  for (const Channel c : beat_channels) {
-    irregulars.push_back(irregular(c, seeds));
+void irregular_rhythm(Report &r) {
+  std::vector<std::vector<IrregularRow>> rows;
+  for (const Channel c : beat_channels()) {
+    rows.push_back(irregular(c, r.seeds));
+  }
+  irregular_section(r.out, r.files, rows, beat_channels(), r.seeds);
+  r.files["irregular.svg"] =
+      irregular_figure(rows, beat_channels(), r.provenance);
+}
+
+void artefacts_let_through(Report &r) {
+  std::vector<std::vector<std::vector<ArtefactRow>>> all;
+  std::vector<std::vector<ArtefactRow>> first_runs;
+  for (const Channel c : beat_channels()) {
     std::vector<std::vector<ArtefactRow>> runs;
-    for (const uint64_t seed : seeds) {
+    for (const uint64_t seed : r.seeds) {
       runs.push_back(artefacts(c, seed));
     }
-    artefact_runs.push_back(std::move(runs));
-  }
-  irregular_section(out, files, irregulars, beat_channels, seeds);
-  artefact_section(out, files, artefact_runs, beat_channels, seeds);
-  files["irregular.svg"] =
-      irregular_figure(irregulars, beat_channels, provenance);
-  std::vector<std::vector<ArtefactRow>> first_runs;
-  for (const auto &runs : artefact_runs) {
     first_runs.push_back(runs.front());
+    all.push_back(std::move(runs));
   }
-  files["artefacts.svg"] =
-      artefact_figure(first_runs, beat_channels, provenance);
+  artefact_section(r.out, r.files, all, beat_channels(), r.seeds);
+  r.files["artefacts.svg"] =
+      artefact_figure(first_runs, beat_channels(), r.provenance);
+}
 
+void loss_of_signal(Report &r) {
   std::vector<LossRow> losses;
   for (const LossCase &c : loss_cases()) {
     losses.push_back(signal_loss(c));
   }
-  loss_section(out, files, losses, facts.longest_interval);
-  files["signal-loss.svg"] = loss_figure(losses, provenance);
-  std::vector<RecordingRow> recordings;
-  for (const Recording &r : settings.recordings) {
-    recordings.push_back(compare_recording(r));
+  loss_section(r.out, r.files, losses, r.facts.longest_interval);
+  r.files["signal-loss.svg"] = loss_figure(losses, r.provenance);
+  r.files["signal-loss-long.svg"] = long_loss_figure(losses, r.provenance);
+}
+
+void tachycardia_alarm(Report &r) {
+  std::vector<AlarmRow> alarms;
+  for (const Channel c : beat_channels()) {
+    for (const Tachycardia &t : kTachycardias) {
+      alarms.push_back(time_to_alarm(c, t, r.seeds));
+    }
   }
-  recordings_section(out, files, recordings, provenance);
-  files["disclosure.md"] = out.str();
-  return files;
+  tachycardia_section(r.out, r.files, alarms, r.seeds);
+  r.files["tachycardia.svg"] = tachycardia_figure(alarms, r.provenance);
+}
+
+void real_recordings(Report &r) {
+  std::vector<RecordingRow> recordings;
+  for (const Recording &rec : r.settings.recordings) {
+    recordings.push_back(compare_recording(rec));
+  }
+  recordings_section(r.out, r.files, recordings, r.provenance);
+}
+
+// The report, in the order it is read: each entry computes its section
+// through the library and writes its text, tables, data and figure.
+constexpr std::array<void (*)(Report &), 10> kSections = {
+    heading,
+    driving,
+    averaging,
+    accuracy_over_range,
+    response_time,
+    irregular_rhythm,
+    artefacts_let_through,
+    loss_of_signal,
+    tachycardia_alarm,
+    real_recordings,
+};
+
+} // namespace
+
+Files disclosure(const Settings &settings) {
+  Report report{
+      settings,
+      library_facts(),
+      seed_list(settings.seed, settings.runs),
+      {std::string("physiorate-disclose ") + PHYSIORATE_VERSION_STRING,
+       settings.command_line},
+      {},
+      {}};
+  for (const auto section : kSections) {
+    section(report);
+  }
+  report.files["disclosure.md"] = report.out.str();
+  return std::move(report.files);
 }
 
 } // namespace disclose
