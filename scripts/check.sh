@@ -25,8 +25,9 @@
 #             qemu-system-arm machines, their figures and the example
 # A workflow whose packages (the groups "build" and the workflow's own in
 # scripts/debian-packages.txt) are not all installed here is reported as
-# skipped, naming them; any failure makes the exit status non-zero.  The
-# closing summary lists every test that was skipped, with its reason.
+# skipped, naming them; a skipped workflow, like any failure, makes the
+# exit status non-zero.  The closing summary lists every test that was
+# skipped, with its reason.
 # At the end, scripts/verification_record.py reads the JUnit file of each
 # workflow that ran and writes the verification record into
 # build/verification/ (verification.md and verification.json); it lists
@@ -121,4 +122,4 @@ fi
 [ "${#failed[@]}" -eq 0 ] || echo "failed workflows: ${failed[*]}"
 [ "$record" = ok ] || echo "verification record: FAILED (see above)"
 echo "workflows: $passed passed, ${#failed[@]} failed, ${#skipped[@]} skipped"
-[ "${#failed[@]}" -eq 0 ] && [ "$record" = ok ]
+[ "${#failed[@]}" -eq 0 ] && [ "${#skipped[@]}" -eq 0 ] && [ "$record" = ok ]
