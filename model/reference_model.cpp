@@ -9,9 +9,74 @@
 namespace model {
 namespace {
 
-// Each step function also names the path it took in `path`.  The numbered
-// steps stay in one function each, in the order they are described.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
+// Steps of the averager that compute one thing each; `averager` calls them
+// at their numbered place.
+
+// 1. Reset: both histories empty, the window back to its starting length.
+void clear_averager(AveragerState &s) {
+  for (std::size_t i = 0; i < 3; i++) {
+    s.rrMed_buf[i] = 0;
+  }
+  for (std::size_t i = 0; i < 16; i++) {
+    s.rrAvr_buf[i] = 0;
+  }
+  s.rrAvr_ptr = 0;
+  s.rrAvr_len = 12;
+  s.last_hr = 0;
+}
+
+// 5. Median of copies of the median history, by three compare-exchanges.
+uint32_t median_of_history(const AveragerState &s) {
+  std::array<uint32_t, 3> c = {s.rrMed_buf[0], s.rrMed_buf[1], s.rrMed_buf[2]};
+  constexpr std::array<std::array<std::size_t, 2>, 3> pairs = {
+      {{0, 1}, {0, 2}, {1, 2}}};
+  for (const auto &pair : pairs) {
+    if (c[pair[0]] > c[pair[1]]) {
+      const uint32_t t = c[pair[0]];
+      c[pair[0]] = c[pair[1]];
+      c[pair[1]] = t;
+    }
+  }
+  return c[1];
+}
+
+// 7, 8. The interval into the averaging history; the window fills by one.
+void push_to_window(AveragerState &s, uint32_t interval) {
+  for (std::size_t i = 0; i <= 14; i++) {
+    s.rrAvr_buf[i] = s.rrAvr_buf[i + 1];
+  }
+  s.rrAvr_buf[15] = static_cast<uint16_t>(interval);
+  s.rrAvr_ptr = s.rrAvr_ptr + 1;
+  if (s.rrAvr_ptr >= s.rrAvr_len) {
+    s.rrAvr_ptr = s.rrAvr_len;
+  }
+}
+
+// 9. Sum of the newest intervals in the window.
+uint32_t window_sum(const AveragerState &s) {
+  uint32_t sum = 0;
+  for (uint32_t k = 0; k < s.rrAvr_ptr; k++) {
+    sum += s.rrAvr_buf[15 - k];
+  }
+  return sum;
+}
+
+// 12. Window length for the next accepted interval.
+uint32_t next_window_length(uint32_t result, uint32_t last) {
+  if (result > 149 && last > 149) {
+    return 16;
+  }
+  if (result > 75 && last > 75) {
+    return 12;
+  }
+  if (result > 50 && last > 50) {
+    return 8;
+  }
+  return 4;
+}
+
+// Each step function also names the path it took in `path`.  Its numbered
+// steps stand in the order they are described.
 uint32_t averager(AveragerState &s, uint32_t interval_argument,
                   uint32_t reset_argument, uint32_t shortest, uint32_t longest,
                   uint32_t scale, Decision &path) {
@@ -20,15 +85,7 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
 
   // 1. Reset.
   if (reset != 0) {
-    for (std::size_t i = 0; i < 3; i++) {
-      s.rrMed_buf[i] = 0;
-    }
-    for (std::size_t i = 0; i < 16; i++) {
-      s.rrAvr_buf[i] = 0;
-    }
-    s.rrAvr_ptr = 0;
-    s.rrAvr_len = 12;
-    s.last_hr = 0;
+    clear_averager(s);
     path = kDirectReset;
     return 0;
   }
@@ -46,18 +103,8 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
     path = kWarmUp;
     return 0;
   }
-  // 5. Median of copies, by three compare-exchanges.
-  std::array<uint32_t, 3> c = {s.rrMed_buf[0], s.rrMed_buf[1], s.rrMed_buf[2]};
-  constexpr std::array<std::array<std::size_t, 2>, 3> pairs = {
-      {{0, 1}, {0, 2}, {1, 2}}};
-  for (const auto &pair : pairs) {
-    if (c[pair[0]] > c[pair[1]]) {
-      const uint32_t t = c[pair[0]];
-      c[pair[0]] = c[pair[1]];
-      c[pair[1]] = t;
-    }
-  }
-  const uint32_t m = c[1];
+  // 5. Median of copies.
+  const uint32_t m = median_of_history(s);
   // 6. Median gate.
   const uint32_t lower = m / 2;
   const uint32_t upper = (2 * m) % 65536;
@@ -65,21 +112,10 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
     path = interval < lower ? kGateBelow : kGateAbove;
     return s.last_hr;
   }
-  // 7. Averaging history.
-  for (std::size_t i = 0; i <= 14; i++) {
-    s.rrAvr_buf[i] = s.rrAvr_buf[i + 1];
-  }
-  s.rrAvr_buf[15] = static_cast<uint16_t>(interval);
-  // 8. Window fill.
-  s.rrAvr_ptr = s.rrAvr_ptr + 1;
-  if (s.rrAvr_ptr >= s.rrAvr_len) {
-    s.rrAvr_ptr = s.rrAvr_len;
-  }
+  // 7, 8. Averaging history and window fill.
+  push_to_window(s, interval);
   // 9. Window sum.
-  uint32_t sum = 0;
-  for (uint32_t k = 0; k < s.rrAvr_ptr; k++) {
-    sum += s.rrAvr_buf[15 - k];
-  }
+  const uint32_t sum = window_sum(s);
   // 10. Empty window.
   if (sum == 0) {
     path = kEmptyWindow;
@@ -88,19 +124,30 @@ uint32_t averager(AveragerState &s, uint32_t interval_argument,
   // 11. Rate.
   const uint32_t result = ((scale * s.rrAvr_ptr) / sum) % 65536;
   // 12. Window length for the next accepted interval.
-  if (result > 149 && s.last_hr > 149) {
-    s.rrAvr_len = 16;
-  } else if (result > 75 && s.last_hr > 75) {
-    s.rrAvr_len = 12;
-  } else if (result > 50 && s.last_hr > 50) {
-    s.rrAvr_len = 8;
-  } else {
-    s.rrAvr_len = 4;
-  }
+  s.rrAvr_len = next_window_length(result, s.last_hr);
   // 13. Output.
   s.last_hr = static_cast<uint16_t>(result);
   path = kAccepted;
   return result;
+}
+
+// The breath estimator's step 4, sort: a <= b <= c afterwards.
+void sort_three(int32_t &a, int32_t &b, int32_t &c) {
+  if (a > b) {
+    const int32_t t = a;
+    a = b;
+    b = t;
+  }
+  if (a > c) {
+    const int32_t t = a;
+    a = c;
+    c = t;
+  }
+  if (b > c) {
+    const int32_t t = b;
+    b = c;
+    c = t;
+  }
 }
 
 int32_t breath(BreathState &s, uint32_t interval_argument,
@@ -126,21 +173,7 @@ int32_t breath(BreathState &s, uint32_t interval_argument,
   int32_t a = s.old_rr;
   int32_t b = s.mid_rr;
   int32_t c = s.new_rr;
-  if (a > b) {
-    const int32_t t = a;
-    a = b;
-    b = t;
-  }
-  if (a > c) {
-    const int32_t t = a;
-    a = c;
-    c = t;
-  }
-  if (b > c) {
-    const int32_t t = b;
-    b = c;
-    c = t;
-  }
+  sort_three(a, b, c);
   // 5. Rates.
   const int32_t fast = 6000 / a;
   const int32_t median = 6000 / b;

@@ -25,8 +25,9 @@
 #             qemu-system-arm machines, their figures and the example
 # A workflow whose packages (the groups "build" and the workflow's own in
 # scripts/debian-packages.txt) are not all installed here is reported as
-# skipped, naming them; any failure makes the exit status non-zero.  The
-# closing summary lists every test that was skipped, with its reason.
+# skipped, naming them; a skipped workflow, like any failure, makes the
+# exit status non-zero.  The closing summary lists every test that was
+# skipped, with its reason.
 # Before the first workflow, scripts/verification_record.py notes the commit
 # and the digest of the tree; at the end it reads each workflow's test
 # lists and JUnit files and writes the verification record into
@@ -127,4 +128,4 @@ fi
 [ "${#failed[@]}" -eq 0 ] || echo "failed workflows: ${failed[*]}"
 [ "$record" = ok ] || echo "verification record: FAILED (see above)"
 echo "workflows: $passed passed, ${#failed[@]} failed, ${#skipped[@]} skipped"
-[ "${#failed[@]}" -eq 0 ] && [ "$record" = ok ]
+[ "${#failed[@]}" -eq 0 ] && [ "${#skipped[@]}" -eq 0 ] && [ "$record" = ok ]

@@ -19,31 +19,20 @@ import subprocess
 import sys
 import tempfile
 
+from function_symbols import function_symbols
+
 
 def function_ranges(nm, program, names):
     """Address ranges in the program of the named functions and of their
-    aliases."""
-    out = subprocess.run([nm, "-S", program], check=True, capture_output=True,
-                         text=True).stdout
-    sized, unsized = {}, {}
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) == 4 and parts[2] in "tTW":
-            sized[parts[3]] = (int(parts[0], 16) & ~1, int(parts[1], 16))
-        elif len(parts) == 3 and parts[1] in "tTW":
-            unsized[parts[2]] = int(parts[0], 16) & ~1
-    by_address = {address: size for address, size in sized.values()}
+    aliases; the addresses of probe_begin and probe_end."""
+    table = function_symbols(nm, program)
     ranges = []
     for name in names:
-        if name in sized:
-            address, size = sized[name]
-        elif unsized.get(name) in by_address:
-            address = unsized[name]
-            size = by_address[address]
-        else:
+        if name not in table:
             sys.exit(f"{name} is not in {program}")
+        address, size = table[name]
         ranges.append((address, address + size))
-    return ranges, sized["probe_begin"][0], sized["probe_end"][0]
+    return ranges, table["probe_begin"][0], table["probe_end"][0]
 
 
 def library_symbols(nm, archive):

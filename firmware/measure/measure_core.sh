@@ -19,5 +19,5 @@ here=$(dirname "$0")
 /usr/bin/python3 "$here/sizes.py" "$cc" "$(dirname "$archive")/compile-flags" \
   "$script" "$size" "$nm" "$archive"
 sh "$runner" "$machine" "$stack" | sed -n 's/^stack \([A-Za-z_]*\) \([0-9]*\)$/stack painted \1\t\2/p'
-/usr/bin/python3 "$here/stack_static.py" "$callgraph" "$objdump" "$nm" "$stack"
-/usr/bin/python3 "$here/count_instructions.py" "$runner" "$machine" "$cost" "$nm" "$archive"
+/usr/bin/python3 -B "$here/stack_static.py" "$callgraph" "$objdump" "$nm" "$stack"
+/usr/bin/python3 -B "$here/count_instructions.py" "$runner" "$machine" "$cost" "$nm" "$archive"

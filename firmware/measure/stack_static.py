@@ -22,6 +22,8 @@ import re
 import subprocess
 import sys
 
+from function_symbols import function_symbols
+
 EXPORTS = ["CalcHR", "CalcPR", "CalcRR", "MRI_HR_Cal", "MRI_PR_Cal", "MRI_RR_Cal"]
 
 
@@ -49,26 +51,6 @@ def read_graph(path):
 
 def short_name(title):
     return title.rsplit(":", 1)[-1]
-
-
-def symbols(nm, program):
-    """Function symbols of the program: name -> (address, size).  An alias
-    without a size of its own (__aeabi_uidiv of __udivsi3) takes the size of
-    the sized symbol at its address."""
-    sized, unsized = {}, {}
-    out = subprocess.run([nm, "-S", program], check=True, capture_output=True,
-                         text=True).stdout
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) == 4 and parts[2] in "tTW":
-            sized[parts[3]] = (int(parts[0], 16) & ~1, int(parts[1], 16))
-        elif len(parts) == 3 and parts[1] in "tTW":
-            unsized[parts[2]] = int(parts[0], 16) & ~1
-    by_address = {address: size for address, size in sized.values()}
-    for name, address in unsized.items():
-        if address in by_address:
-            sized[name] = (address, by_address[address])
-    return sized
 
 
 def register_count(text):
@@ -107,7 +89,7 @@ def code_depth(name, objdump, program, table, seen=()):
 def main():
     ci, objdump, nm, program = sys.argv[1:5]
     frames, edges = read_graph(ci)
-    table = symbols(nm, program)
+    table = function_symbols(nm, program)
     helper_depth = {}
 
     def depth(title, seen=()):

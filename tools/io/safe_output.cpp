@@ -33,13 +33,13 @@ namespace io {
 
 using common::OutputError;
 using common::UsageError;
+using text::shown_path;
 
 namespace {
 
-std::string escaped(const std::string &path) { return text::shown_path(path); }
-
 OutputError cannot_write(const std::string &name, int error) {
-  return OutputError(escaped(name) + ": cannot write: " + std::strerror(error));
+  return OutputError(shown_path(name) +
+                     ": cannot write: " + std::strerror(error));
 }
 
 std::string shown(const OutputTarget &target) {
@@ -180,7 +180,7 @@ Kind kind_of(const OutputTarget &target) {
   // Replacing a dangling symlink would destroy the link, and following it
   // would create a file wherever it points.
   if (::lstat(target.path.c_str(), &st) == 0) {
-    throw OutputError(escaped(target.path) +
+    throw OutputError(shown_path(target.path) +
                       ": cannot write: a symlink to a file that is not there");
   }
   return Kind::replaced;
@@ -194,7 +194,7 @@ void refuse_same_files(const std::vector<OutputTarget> &targets,
   }
   std::vector<FileId> ids;
   for (const OutputTarget &target : targets) {
-    const std::string named = target.option + " " + escaped(target.path);
+    const std::string named = target.option + " " + shown_path(target.path);
     if (target.path.empty()) {
       throw UsageError(target.option +
                        ": needs a file name ('-' for standard output)");
@@ -203,13 +203,13 @@ void refuse_same_files(const std::vector<OutputTarget> &targets,
     for (size_t k = 0; k < inputs.size(); ++k) {
       if (same_file(id, input_ids[k])) {
         throw UsageError(named + ": the same file as the input " +
-                         escaped(inputs[k]));
+                         shown_path(inputs[k]));
       }
     }
     for (size_t k = 0; k < ids.size(); ++k) {
       if (same_file(id, ids[k])) {
         throw UsageError(named + ": the same file as " + targets[k].option +
-                         " " + escaped(targets[k].path));
+                         " " + shown_path(targets[k].path));
       }
     }
     ids.push_back(id);
@@ -454,7 +454,7 @@ using DirectoryStream = std::unique_ptr<DIR, CloseDirectory>;
 bool is_empty_directory(const std::string &path) {
   const DirectoryStream dir(::opendir(path.c_str()));
   if (!dir) {
-    throw OutputError(escaped(path) +
+    throw OutputError(shown_path(path) +
                       ": cannot read the directory: " + std::strerror(errno));
   }
   errno = 0;
@@ -465,7 +465,7 @@ bool is_empty_directory(const std::string &path) {
     }
   }
   if (errno != 0) {
-    throw OutputError(escaped(path) +
+    throw OutputError(shown_path(path) +
                       ": cannot read the directory: " + std::strerror(errno));
   }
   return true;
@@ -479,15 +479,15 @@ void check_directory_target(const std::string &target) {
     if (errno == ENOENT) {
       return;
     }
-    throw OutputError(escaped(target) +
+    throw OutputError(shown_path(target) +
                       ": cannot look at it: " + std::strerror(errno));
   }
   if (!S_ISDIR(st.st_mode)) {
-    throw OutputError(escaped(target) +
+    throw OutputError(shown_path(target) +
                       ": exists and is not a directory; not touched");
   }
   if (!is_empty_directory(target)) {
-    throw OutputError(escaped(target) +
+    throw OutputError(shown_path(target) +
                       ": directory is not empty; not touched (give a new "
                       "or an empty directory)");
   }
@@ -535,7 +535,7 @@ struct OutputFiles::Target {
       // Looked up again: a symlink on the way may have changed since.
       const std::optional<int> source = descriptor_named(named.path, true);
       if (!source) {
-        throw OutputError(escaped(named.path) +
+        throw OutputError(shown_path(named.path) +
                           ": cannot write: changed during the run");
       }
       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
@@ -608,7 +608,7 @@ struct OutputFiles::Target {
   void check_final() const {
     struct stat st = {};
     if (::lstat(final_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      throw OutputError(escaped(named.path) +
+      throw OutputError(shown_path(named.path) +
                         ": cannot write: changed to a non-regular file during "
                         "the run");
     }
@@ -732,7 +732,7 @@ struct OutputDirectory::Staging {
   void make_directory() {
     if (::mkdtemp(pattern.data()) == nullptr) {
       throw OutputError(
-          escaped(pattern) +
+          shown_path(pattern) +
           ": cannot create a temporary directory: " + std::strerror(errno));
     }
     path = pattern;
@@ -749,8 +749,8 @@ struct OutputDirectory::Staging {
   void write(const std::string &name, std::string_view content) {
     if (name.empty() || name.find('/') != std::string::npos ||
         name.front() == '.') {
-      throw OutputError(escaped(target) + ": refusing the file name '" +
-                        escaped(name) + "'");
+      throw OutputError(shown_path(target) + ": refusing the file name '" +
+                        shown_path(name) + "'");
     }
     const std::string shown_file = target + "/" + name;
     // A new file's mode under the umask; never through a link.
@@ -821,7 +821,7 @@ struct OutputDirectory::Staging {
       }
     }
     if (::rename(path.c_str(), target.c_str()) != 0) {
-      throw OutputError(escaped(target) + ": cannot put the output there: " +
+      throw OutputError(shown_path(target) + ": cannot put the output there: " +
                         std::strerror(errno));
     }
     renamed = true;

@@ -10,7 +10,9 @@ constexpr std::size_t kQuoted = 40;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7f;
 
-std::string escaped(unsigned char byte) {
+// A byte as a message shows it: printable ASCII as it is, the rest as an
+// escape that names it.
+std::string shown_byte(unsigned char byte) {
   switch (byte) {
   case '\r':
     return "\\r";
@@ -35,7 +37,7 @@ std::string escaped(unsigned char byte) {
 std::string printable(std::string_view raw, std::size_t limit) {
   std::string out;
   for (const char ch : raw) {
-    const std::string piece = escaped(static_cast<unsigned char>(ch));
+    const std::string piece = shown_byte(static_cast<unsigned char>(ch));
     if (out.size() + piece.size() > limit) {
       return out + "...";
     }
