@@ -9,14 +9,10 @@
 # example consumer's rates, and neither may write anything to standard
 # error (a compiler warning, a CMake warning).
 # Usage: check_readme_host.sh README BUILD_DIR SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 readme=$1
 build=$2
 source=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-say() { printf '%s\n' "$*" >&2; fail=1; }
 
 # block NAME N: the N-th fenced block after a line <!-- readme_host: NAME -->
 block() {
@@ -44,5 +40,4 @@ for n in 1 2; do
   [ "$last" = "${expected[n - 1]}" ] || say "block $n printed '$last', want '${expected[n - 1]}'"
 done
 
-[ "$fail" -eq 0 ] && echo "the README's host built against the build tree: ${expected[0]}; its consumer: ${expected[1]}"
-exit "$fail"
+finish "the README's host built against the build tree: ${expected[0]}; its consumer: ${expected[1]}"
