@@ -34,12 +34,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-# Builds and tests as wide as the processors this run may use (nproc
-# counts those that taskset allows); a level set in the environment stays.
-# CMake 3.25's presets cannot say "as many as there are processors".
-processors=$(nproc)
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$processors}
-export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$processors}
+. scripts/parallel.sh
 
 presets=("$@")
 [ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release python aarch64)

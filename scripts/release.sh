@@ -19,6 +19,7 @@
 # Usage: scripts/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/parallel.sh
 
 workflows=(release)
 while read -r name; do
