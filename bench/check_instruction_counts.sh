@@ -10,7 +10,7 @@
 set -eu
 command -v valgrind >/dev/null 2>&1 || { echo "valgrind is not installed (scripts/setup.sh counts installs it)"; exit 77; }
 here=$(dirname "$0")
-table=$(sh "$here/count_instructions.sh" "$1")
+table=$("$here/count_instructions.sh" "$1")
 echo "$table"
 # call name (as in the table) and its ceiling, total per call, loop included
 echo "$table" | awk -F' *\\| *' '

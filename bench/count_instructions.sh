@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Exact instruction counts per call, from valgrind's callgrind: each call is
 # run N and 2N times by instruction_driver, and the difference of the two
@@ -7,11 +7,9 @@
 # and the return; the "over empty" column subtracts a call of an empty
 # function of the same signature from another shared library.
 # Usage: count_instructions.sh INSTRUCTION_DRIVER
-set -eu
+. "$(dirname "$0")/../tests/prelude.sh"
 driver=$1
 command -v valgrind >/dev/null 2>&1 || { echo "valgrind is not installed"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Total instructions of one run: count_of WHAT CALLS
 total() {

@@ -9,14 +9,12 @@
 # time; the day must stay within the same memory as the hour.
 # Not part of the tests: the figures depend on the machine and its load.
 # Usage: bench/replay_day.sh PHYSIORATE_REPLAY [HOURS...]   (default 1 24)
-set -euo pipefail
+. "$(dirname "$0")/../tests/prelude.sh"
 tool=$1
 shift
 hours=("$@")
 [ ${#hours[@]} -eq 0 ] && hours=(1 24)
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (scripts/setup.sh counts installs it)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # FILE gets SAMPLES lines: PERIOD - 1 plain words, then a trigger mark.
 status_file() {

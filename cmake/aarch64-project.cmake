@@ -12,15 +12,14 @@
 if(NOT PROJECT_IS_TOP_LEVEL)
   return()
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/SkippedTest.cmake)
 foreach(skip
-    "windows_dll_tests|the Windows DLL is cross-built and run under Wine by the x86-64 build"
-    "replay_tool_tests|the tests of physiorate-replay start programs and Chromium, which qemu-user cannot run here without a binfmt handler (the x86-64 build runs them)")
+    "windows_dll_tests|the aarch64 build does not run it: the Windows DLL is cross-built and run under Wine by the x86-64 build"
+    "replay_tool_tests|the aarch64 build does not run them: the tests of physiorate-replay start programs and Chromium, which qemu-user cannot run here without a binfmt handler (the x86-64 build runs them)")
   string(REPLACE "|" ";" skip "${skip}")
   list(GET skip 0 name)
   list(GET skip 1 reason)
-  add_test(NAME aarch64_skips_${name}
-    COMMAND sh -c "echo 'skipped in the aarch64 build: ${reason}'; exit 77")
-  set_tests_properties(aarch64_skips_${name} PROPERTIES SKIP_RETURN_CODE 77)
+  physiorate_skipped_test(aarch64_skips_${name} "${reason}")
 endforeach()
 
 set(PHYSIORATE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH

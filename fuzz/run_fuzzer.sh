@@ -6,13 +6,11 @@
 # kept in the folder the run started in, as crash-*, for replaying with
 # FUZZER FILE.
 # Usage: run_fuzzer.sh FUZZER SEED_CORPUS SECONDS
-set -euo pipefail
+. "$(dirname "$0")/../tests/prelude.sh"
 fuzzer=$1
 seeds=$2
 seconds=$3
 artifacts=$(pwd)/
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"
 cd "$work"
 "$fuzzer" -max_total_time="$seconds" -max_len=1024 -timeout=20 \

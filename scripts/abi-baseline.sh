@@ -9,6 +9,7 @@
 # Usage: scripts/abi-baseline.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/parallel.sh
 command -v abidw >/dev/null || { echo "abidw is missing (scripts/setup.sh abi installs it)" >&2; exit 1; }
 cmake --preset default >/dev/null
 cmake --build --preset default --target physiorate >/dev/null

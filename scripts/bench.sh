@@ -10,6 +10,7 @@
 # Usage: scripts/bench.sh [BENCHMARK OPTION...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/parallel.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target physiorate_bench instruction_driver \
   channels_apart >/dev/null

@@ -38,6 +38,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+. scripts/parallel.sh
+
 presets=("$@")
 [ "${#presets[@]}" -gt 0 ] || presets=(default clang asan tsan coverage fuzz release python aarch64 cortex-m)
 

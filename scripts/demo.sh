@@ -12,6 +12,7 @@
 # Usage: scripts/demo.sh [REPLAY OPTION...] | scripts/demo.sh --update-docs
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/parallel.sh
 cmake --preset demo >/dev/null
 cmake --build --preset demo >/dev/null
 replay=$PWD/build/demo/tools/replay/physiorate-replay

@@ -20,6 +20,7 @@
 # Usage: scripts/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/parallel.sh
 
 if [ -n "$(git status --porcelain)" ]; then
   echo "release: the working tree has changes that are not committed; a release is made from a commit" >&2

@@ -7,7 +7,7 @@
 # PHYSIORATE_TOOLCHAIN, CC and PHYSIORATE_EMULATOR, and the consumers are
 # built for the target and run under the emulator.
 # Usage: check_install.sh BUILD_DIR SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/prelude.sh"
 build=$1
 source=$2
 toolchain=()
@@ -17,8 +17,6 @@ read -ra run <<<"${PHYSIORATE_EMULATOR:-}"
 # the consumers are built with the build's sanitizer flags.
 flags=${PHYSIORATE_CONSUMER_FLAGS:-}
 read -ra extra <<<"$flags"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
 # The example consumer prints the respiration rate at each of six breaths.

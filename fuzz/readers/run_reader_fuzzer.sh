@@ -4,14 +4,12 @@
 # files given after them where they exist (PhysioNet records beside the
 # project), go into one temporary seed folder for fuzz/run_fuzzer.sh.
 # Usage: run_reader_fuzzer.sh FUZZER SEED_DIR SECONDS [SEED_FILE...]
-set -euo pipefail
+. "$(dirname "$0")/../../tests/prelude.sh"
 fuzzer=$1
 seeds=$2
 seconds=$3
 shift 3
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cp "$seeds"/* "$work"/
 for file in "$@"; do
   [ -f "$file" ] && cp "$file" "$work"/

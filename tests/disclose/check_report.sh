@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The committed disclosure is what physiorate-disclose writes now, file for
 # file; and a second run into the same, now full, directory is refused
@@ -6,12 +6,10 @@
 # digest that the report names is the one its own command computes from
 # the source tree.
 # Usage: check_report.sh PHYSIORATE_DISCLOSE DOCS_DISCLOSURE SOURCE_ROOT
-set -eu
+. "$(dirname "$0")/../prelude.sh"
 tool=$1
 committed=$2
 root=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$tool" "$work/out"
 if ! diff -r "$work/out" "$committed"; then
   echo "docs/disclosure differs from what physiorate-disclose writes now;" \

@@ -7,15 +7,11 @@
 # built through its CMake package and through pkg-config and run (its rates
 # compared), and physiorate-replay runs on the library beside it.
 # Usage: check_package_consumers.sh PACKAGE_DIR VERSION LIBDIR SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 dir=$1
 version=$2
 libdir=$3
 source=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-say() { printf '%s\n' "$*" >&2; fail=1; }
 expected="0 0 0 20 20 20"
 
 mkdir -p "$work/tgz" "$work/deb"
@@ -62,5 +58,4 @@ consume() {
 consume tgz "$work/tgz/physiorate-$version-Linux"
 consume deb "$work/deb/usr"
 
-[ "$fail" -eq 0 ] && echo "consumers built and run from the .tar.gz and the .deb files: $expected"
-exit "$fail"
+finish "consumers built and run from the .tar.gz and the .deb files: $expected"

@@ -7,7 +7,7 @@
 # the shlibs and symbols files, the library's exports (exactly the six
 # functions, by check_binary.sh), and SHA256SUMS over every package.
 # Usage: check_package_contents.sh PACKAGE_DIR VERSION LIBDIR CHECK_BINARY TOOL...
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 dir=$1
 version=$2
 libdir=$3
@@ -15,10 +15,6 @@ check_binary=$4
 shift 4
 tools=("$@")
 major=${version%%.*}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-say() { printf '%s\n' "$*" >&2; fail=1; }
 
 runtime=libphysiorate$major
 deb() { echo "$dir/${1}_${version}_$(dpkg --print-architecture).deb"; }
@@ -100,5 +96,4 @@ listed=$(awk '{print $2}' "$dir/SHA256SUMS" | sort)
 present=$(cd "$dir" && ls -1 ./*"$version"* | sed 's|^\./||' | sort)
 [ "$listed" = "$present" ] || say "SHA256SUMS lists '$listed', the packages are '$present'"
 
-[ "$fail" -eq 0 ] && echo "packages of $version: files, dependencies, shlibs, symbols, exports and SHA256SUMS as expected"
-exit "$fail"
+finish "packages of $version: files, dependencies, shlibs, symbols, exports and SHA256SUMS as expected"

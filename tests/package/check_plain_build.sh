@@ -8,12 +8,8 @@
 # Configured with GoogleTest as it is here, the plain build still leaves
 # the Windows cross builds out and says nothing of MinGW.
 # Usage: check_plain_build.sh SOURCE_DIR C_COMPILER CXX_COMPILER
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 source=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-say() { printf '%s\n' "$*" >&2; fail=1; }
 
 # GoogleTest is hidden from find_package, as on a machine that lacks it.
 cmake -S "$source" -B "$work/build" -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" \
@@ -72,5 +68,4 @@ fi
 grep -qx 'PHYSIORATE_WINDOWS_TESTS:BOOL=OFF' "$work/with-tests/CMakeCache.txt" ||
   say "the Windows cross builds are not off by default"
 
-[ "$fail" -eq 0 ] && echo "plain build: tests off, library and physiorate-replay in Release, stripped when installed with --strip; nothing of MinGW without asking"
-exit "$fail"
+finish "plain build: tests off, library and physiorate-replay in Release, stripped when installed with --strip; nothing of MinGW without asking"

@@ -14,14 +14,10 @@
 # against it through pkg-config, and the consumer, in a build folder of its
 # own, through CMake; they must print the same.
 # Usage: check_readme_host.sh README BUILD_DIR SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 readme=$1
 build=$2
 source=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-say() { printf '%s\n' "$*" >&2; fail=1; }
 
 # block NAME N [DOCUMENT]: the N-th fenced block after a line
 # <!-- readme_host: NAME --> of DOCUMENT (the README)
@@ -62,5 +58,4 @@ for n in 1 2; do
   run install "$n" "$guide" "${expected[n - 1]}"
 done
 
-[ "$fail" -eq 0 ] && echo "the README's host built against the build tree, and the host guide's against an install: ${expected[0]}; its consumer: ${expected[1]}"
-exit "$fail"
+finish "the README's host built against the build tree, and the host guide's against an install: ${expected[0]}; its consumer: ${expected[1]}"

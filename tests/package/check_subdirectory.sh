@@ -8,15 +8,11 @@
 # PHYSIORATE_TOOLCHAIN and PHYSIORATE_EMULATOR: the host project is built
 # for the target and its consumer run under the emulator.
 # Usage: check_subdirectory.sh SOURCE_DIR C_COMPILER CXX_COMPILER
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 source=$1
 toolchain=()
 [ -z "${PHYSIORATE_TOOLCHAIN:-}" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PHYSIORATE_TOOLCHAIN")
 read -ra run <<<"${PHYSIORATE_EMULATOR:-}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-say() { printf '%s\n' "$*" >&2; fail=1; }
 expected="0 0 0 20 20 20"
 
 mkdir "$work/host"
@@ -37,5 +33,4 @@ out=$("${run[@]}" "$work/build/consumer") || say "the consumer failed"
 tests=$(ctest --test-dir "$work/build" -N | sed -n 's/^Total Tests: //p')
 [ "$tests" = 0 ] || say "the host project got $tests tests of physiorate's"
 
-[ "$fail" -eq 0 ] && echo "add_subdirectory: physiorate::physiorate alone, consumer printed $expected"
-exit "$fail"
+finish "add_subdirectory: physiorate::physiorate alone, consumer printed $expected"

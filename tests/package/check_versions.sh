@@ -6,15 +6,12 @@
 # the .pc file, the CMake package's version file, and the tools' --version.
 # Installs the build into a temporary prefix and reads each there.
 # Usage: check_versions.sh BUILD_DIR VERSION [TOOL...]
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 build=$1
 version=$2
 shift 2
 IFS=. read -r major minor patch <<<"$version"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
-fail=0
 differs() { printf '%s is %s, want %s\n' "$1" "'$2'" "'$3'" >&2; fail=1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -74,5 +71,4 @@ for tool in "$@"; do
   fi
 done
 
-[ "$fail" -eq 0 ] && echo "version $version: header, library, SONAME, .pc, CMake package and $# tools agree"
-exit "$fail"
+finish "version $version: header, library, SONAME, .pc, CMake package and $# tools agree"

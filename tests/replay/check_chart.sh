@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 #
 # The replay chart as a browser reads it.  Chromium headless parses each
@@ -14,11 +14,9 @@
 # hold their panels, and the test is then reported skipped (exit 77), since
 # the layout went unchecked; with neither, it is skipped, never passed.
 # Usage: check_chart.sh PHYSIORATE_REPLAY LONG_CHARTS
-set -eu
+. "$(dirname "$0")/../prelude.sh"
 tool=$1
 long_charts=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 "$tool" --seed 1 --svg "$work/sim.svg" >"$work/table.txt"
 "$long_charts" "$work"
 
@@ -100,35 +98,36 @@ else
   exit 77
 fi
 
-count() { grep -o "$2" "$work/$1.dom" | wc -l | tr -d ' '; }
-fail() { echo "chart check ($reader), $1"; exit 1; }
+count() { { grep -o "$2" "$work/$1.dom" || true; } | wc -l | tr -d ' '; }
+wrong() { die "chart check ($reader), $1"; }
 
 check_common() {
-  [ "$(count "$1" parsererror)" -eq 0 ] || fail "$1: the SVG does not parse"
-  [ "$(count "$1" 'class="panel"')" -eq 3 ] || fail "$1: not three panels"
+  [ "$(count "$1" parsererror)" -eq 0 ] || wrong "$1: the SVG does not parse"
+  [ "$(count "$1" 'class="panel"')" -eq 3 ] || wrong "$1: not three panels"
   for id in HR PR RR; do
-    grep -q "id=\"$id\"" "$work/$1.dom" || fail "$1: no $id panel"
+    grep -q "id=\"$id\"" "$work/$1.dom" || wrong "$1: no $id panel"
   done
-  grep -q 'g class="legend"' "$work/$1.dom" || fail "$1: no legend"
+  grep -q 'g class="legend"' "$work/$1.dom" || wrong "$1: no legend"
   if [ -n "$browser" ]; then
-    layout=$(sed -n 's/.*data-layout="\([^"]*\)".*/\1/p' "$work/$1.dom" | head -n 1)
-    [ "$layout" = "ok" ] || fail "$1: layout: ${layout:-not measured}"
+    layout=$(sed -n 's/.*data-layout="\([^"]*\)".*/\1/;T;p;q' "$work/$1.dom")
+    [ "$layout" = "ok" ] || wrong "$1: layout: ${layout:-not measured}"
   fi
 }
 
 read_chart sim
 check_common sim
-[ "$(count sim 'class="rate"')" -eq 3 ] || fail "sim: rate lines missing"
-resets=$(grep -o 'path class="reset" d="[^"]*"' "$work/sim.dom" | grep -o 'M' | wc -l | tr -d ' ')
-[ "$resets" -eq 6 ] || fail "sim: $resets resets, not two per channel"
-[ "$(count sim 'class="stale"')" -ge 1 ] || fail "sim: no stale stretch"
+[ "$(count sim 'class="rate"')" -eq 3 ] || wrong "sim: rate lines missing"
+resets=$({ grep -o 'path class="reset" d="[^"]*"' "$work/sim.dom" || true; } |
+  { grep -o 'M' || true; } | wc -l | tr -d ' ')
+[ "$resets" -eq 6 ] || wrong "sim: $resets resets, not two per channel"
+[ "$(count sim 'class="stale"')" -ge 1 ] || wrong "sim: no stale stretch"
 
 for name in 1h 24h 7d; do
   read_chart "$name"
   check_common "$name"
-  [ "$(count "$name" 'class="rate"')" -eq 3 ] || fail "$name: rate lines missing"
+  [ "$(count "$name" 'class="rate"')" -eq 3 ] || wrong "$name: rate lines missing"
   bytes=$(wc -c <"$work/$name.svg" | tr -d ' ')
-  [ "$bytes" -le "$max_bytes" ] || fail "$name: $bytes bytes"
+  [ "$bytes" -le "$max_bytes" ] || wrong "$name: $bytes bytes"
 done
 
 echo "charts parsed by $reader: the simulated session (3 panels, 6 resets," \

@@ -10,18 +10,15 @@
 # document control line, and committed generated files that are no longer
 # current.  Each must make `trace.py check` fail with its own message.
 # Usage: check_trace_faults.sh PYTHON SOURCE_DIR
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 python=$1
 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 tree=$work/tree
 mkdir "$tree"
 # The whole source tree but its build folder.
 for part in "$source"/*; do
   [ "$(basename "$part")" = build ] || cp -R "$part" "$tree/"
 done
-fail=0
 
 check() {
   "$python" "$tree/scripts/trace.py" check "$tree" >"$work/out" 2>&1

@@ -4,11 +4,9 @@
 # functions exported, undecorated, with ordinals 1 to 6 in alphabetical
 # order, and nothing imported but Windows system DLLs (no C++ runtime, no
 # libgcc, no winpthread).  Usage: check_dll.sh OBJDUMP DLL
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 objdump=$1
 dll=$2
-fail=0
-say() { printf '%s\n' "$*" >&2; }
 dump=$("$objdump" -p "$dll")
 
 # The name table lists "[index] name" under "[Ordinal/Name Pointer] Table";
@@ -23,16 +21,15 @@ addresses=$(printf '%s\n' "$dump" | grep -c '+base\[' || true)
 want=$'1 CalcHR\n2 CalcPR\n3 CalcRR\n4 MRI_HR_Cal\n5 MRI_PR_Cal\n6 MRI_RR_Cal'
 if [ "$exports" != "$want" ] || [ "$addresses" != 6 ]; then
   say "exports differ from the six functions at ordinals 1 to 6 ($addresses addresses):"
-  say "$exports"; fail=1
+  say "$exports"
 fi
 
 imports=$(printf '%s\n' "$dump" | sed -n 's/^\s*DLL Name: \(.*\)$/\1/p' | tr 'A-Z' 'a-z' | sort -u)
 for d in $imports; do
   case "$d" in
     kernel32.dll|msvcrt.dll) ;;
-    *) say "imports $d"; fail=1 ;;
+    *) say "imports $d" ;;
   esac
 done
 
-[ "$fail" -eq 0 ] && echo "exports and ordinals as expected; imports: $(echo $imports)"
-exit "$fail"
+finish "exports and ordinals as expected; imports: $(echo $imports)"

@@ -10,26 +10,24 @@
 #   - each linked host's import table names physiorate.dll with exactly the
 #     six plain names, and imports nothing else but system DLLs.
 # Usage: check_import_libraries.sh OBJDUMP NM x64|x86 BUILD_DIR
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 objdump=$1
 nm=$2
 arch=$3
 dir=$4
-fail=0
-say() { printf '%s\n' "$*" >&2; }
 six=(CalcHR CalcPR CalcRR MRI_HR_Cal MRI_PR_Cal MRI_RR_Cal)
 prefix=""
 [ "$arch" = x86 ] && prefix=_
 
 want_symbols=$(for f in "${six[@]}"; do echo "$prefix$f"; echo "__imp_$prefix$f"; done | sort)
 for lib in physiorate.lib libphysiorate.dll.a; do
-  [ -f "$dir/$lib" ] || { say "missing: $dir/$lib"; fail=1; continue; }
+  [ -f "$dir/$lib" ] || { say "missing: $dir/$lib"; continue; }
   symbols=$("$nm" --defined-only "$dir/$lib" | awk 'NF >= 3 {print $3}' |
     grep -Ev '^[.@]|^__IMPORT_DESCRIPTOR_|^__NULL_IMPORT_DESCRIPTOR$|_NULL_THUNK_DATA$|^_*head_|_iname$' |
     sort -u)
   if [ "$symbols" != "$want_symbols" ]; then
     say "$lib: symbols differ from the six thunks and __imp_ pointers:"
-    say "$(diff <(echo "$want_symbols") <(echo "$symbols") || true)"; fail=1
+    say "$(diff <(echo "$want_symbols") <(echo "$symbols") || true)"
   fi
 done
 
@@ -43,15 +41,14 @@ for host in linked_host_mingw.exe linked_host_msvc_lib.exe; do
     on && /^[ \t]*$/ {on = 0}
     on && /^[ \t]*[0-9a-f]+[ \t]+[0-9]+[ \t]+[A-Za-z_]/ {print $3}' | sort)
   if [ "$names" != "$want_imports" ]; then
-    say "$host: imports from physiorate.dll differ from the six:"; say "$names"; fail=1
+    say "$host: imports from physiorate.dll differ from the six:"; say "$names"
   fi
   for d in $(printf '%s\n' "$dump" | sed -n 's/^\s*DLL Name: \(.*\)$/\1/p' | tr 'A-Z' 'a-z'); do
     case "$d" in
       physiorate.dll|kernel32.dll|msvcrt.dll|api-ms-win-*.dll) ;;
-      *) say "$host imports $d"; fail=1 ;;
+      *) say "$host imports $d" ;;
     esac
   done
 done
 
-[ "$fail" -eq 0 ] && echo "$arch: both import libraries hold the six, both hosts import the six from physiorate.dll"
-exit "$fail"
+finish "$arch: both import libraries hold the six, both hosts import the six from physiorate.dll"

@@ -4,14 +4,10 @@
 # VERSION as file and product version (major.minor.patch.0), and its
 # strings name the product, describe it and repeat the version.
 # Usage: check_version_resource.sh WRESTOOL DLL VERSION
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 wrestool=$1
 dll=$2
 version=$3
-fail=0
-say() { printf '%s\n' "$*" >&2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 "$wrestool" -x --type=16 --raw "$dll" >"$work/version.bin"
 [ -s "$work/version.bin" ] || { say "no version resource in $dll"; exit 1; }
@@ -26,7 +22,7 @@ fixed=$(od -An -v -tx4 -w4 "$work/version.bin" | tr -d ' ' |
 read -r _ file_ms file_ls product_ms product_ls <<<"$fixed"
 for got in "${file_ms:-}/${file_ls:-}" "${product_ms:-}/${product_ls:-}"; do
   if [ "$got" != "$want_ms/$want_ls" ]; then
-    say "fixed version $got, want $want_ms/$want_ls ($version.0)"; fail=1
+    say "fixed version $got, want $want_ms/$want_ls ($version.0)"
   fi
 done
 
@@ -37,9 +33,8 @@ for pair in "FileVersion=$version" "ProductVersion=$version" "ProductName=physio
   "OriginalFilename=physiorate.dll"; do
   key=${pair%%=*}
   got=$(value "$key")
-  [ "$got" = "${pair#*=}" ] || { say "$key is '$got', want '${pair#*=}'"; fail=1; }
+  [ "$got" = "${pair#*=}" ] || { say "$key is '$got', want '${pair#*=}'"; }
 done
-[ -n "$(value FileDescription)" ] || { say "no FileDescription"; fail=1; }
+[ -n "$(value FileDescription)" ] || { say "no FileDescription"; }
 
-[ "$fail" -eq 0 ] && echo "version resource: $version, $(value ProductName): $(value FileDescription)"
-exit "$fail"
+finish "version resource: $version, $(value ProductName): $(value FileDescription)"

@@ -11,17 +11,13 @@
 #   - a C host compiled against the zip's header and linked against each of
 #     its import libraries runs under Wine beside the zip's DLL.
 # Usage: check_zip.sh ZIP SOURCE_DIR OBJDUMP CC WINE
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 zip=$1
 source=$2
 objdump=$3
 cc=$4
 wine=$5
 here=$(cd "$(dirname "$0")" && pwd)
-fail=0
-say() { printf '%s\n' "$*" >&2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 [ -f "$zip" ] || { say "no zip at $zip"; exit 1; }
 unzip -q "$zip" -d "$work/unpacked"
@@ -52,13 +48,13 @@ want_list=$(printf '%s\n' "${want[@]}" | sort)
 got_list=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 if [ "$got_list" != "$want_list" ]; then
   say "files differ from the package's list (< wanted, > found):"
-  say "$(diff <(echo "$want_list") <(echo "$got_list") || true)"; fail=1
+  say "$(diff <(echo "$want_list") <(echo "$got_list") || true)"
 fi
 extra=$(cd "$work/unpacked" && find . -mindepth 1 -maxdepth 1 ! -name "$top")
-[ -z "$extra" ] || { say "beside the top folder: $extra"; fail=1; }
+[ -z "$extra" ] || { say "beside the top folder: $extra"; }
 
 cmp -s "$root/lib/physiorate.def" "$source/src/boundary/physiorate.def" ||
-  { say "lib/physiorate.def differs from the source's"; fail=1; }
+  { say "lib/physiorate.def differs from the source's"; }
 dll=$root/bin/physiorate.dll
 if [ -f "$dll" ]; then
   "$here/check_dll.sh" "$objdump" "$dll" || fail=1

@@ -4,11 +4,11 @@
 # folder that holds it (where physiorate.dll lies too), one after the other;
 # fails with the exit code of the first that fails.
 # Usage: run_under_wine.sh WINE PROGRAM.exe...
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 wine=$1
 shift
-prefix=$(mktemp -d)
-trap 'WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
+prefix=$work
+on_exit 'WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1'
 for program in "$@"; do
   echo "== $(basename "$program")"
   (cd "$(dirname "$program")" &&
