@@ -49,9 +49,7 @@ physiorate_man_page(physiorate-disclose
 # The pages as built: examples, references, every option, and the nesting.
 if(PHYSIORATE_TESTS)
   if(physiorate_man_pages_skipped)
-    add_test(NAME man_pages
-      COMMAND sh -c "echo 'skipped: ${physiorate_man_pages_skipped}'; exit 77")
-    set_tests_properties(man_pages PROPERTIES SKIP_RETURN_CODE 77)
+    physiorate_skipped_test(man_pages "${physiorate_man_pages_skipped}")
   else()
     add_test(NAME man_pages
       COMMAND ${PROJECT_SOURCE_DIR}/tests/package/check_man_pages.sh

@@ -19,13 +19,10 @@
 #
 # Usage: check_killed_runs.sh replay PHYSIORATE-REPLAY [RUNS [SEED]]
 #        check_killed_runs.sh disclose PHYSIORATE-DISCLOSE [SEED]
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 mode=$1
 tool=$(realpath "$2")
-work=$(cd "$(mktemp -d)" && pwd -P)
-trap 'rm -rf "$work"' EXIT
-failed=0
-say() { printf '%s\n' "$*" >&2; }
+work=$(cd "$work" && pwd -P)
 signals=(KILL TERM INT)
 
 # Whether the file system of folder $1 makes unnamed files (without
@@ -50,7 +47,7 @@ only_names() {
     name=${path##*/}
     case " $* " in
       *" $name "*) ;;
-      *) say "$folder: a stray file $name"; failed=1 ;;
+      *) say "$folder: a stray file $name" ;;
     esac
   done
 }
@@ -61,12 +58,11 @@ new=0
 old_or_whole() {
   if [ ! -e "$1" ]; then
     [ "$2" = - ] && old=$((old + 1)) && return 0
-    say "$1: gone, though it was there before the run"; failed=1; return
+    say "$1: gone, though it was there before the run"; return
   fi
   if [ "$2" != - ] && cmp -s "$1" "$2"; then old=$((old + 1)); return 0; fi
   cmp -s "$1" "$3" && new=$((new + 1)) && return 0
   say "$1: neither the old file nor the whole new one ($(wc -c <"$1") bytes)"
-  failed=1
 }
 
 replay_runs() {
@@ -165,7 +161,7 @@ disclose_runs() {
     only_names "$folder" report
     if [ -e "$folder/report" ]; then
       diff -r "$folder/report" "$work/new/report" >/dev/null || {
-        say "$folder/report: not the whole report"; failed=1
+        say "$folder/report: not the whole report"
       }
     fi
   done
@@ -174,6 +170,6 @@ disclose_runs() {
 case $mode in
   replay) replay_runs "${3:-}" "${4:-}" ;;
   disclose) disclose_runs "${3:-}" ;;
-  *) say "usage: check_killed_runs.sh replay|disclose TOOL ..."; exit 2 ;;
+  *) printf 'usage: check_killed_runs.sh replay|disclose TOOL ...\n' >&2; exit 2 ;;
 esac
-exit "$failed"
+exit "$fail"

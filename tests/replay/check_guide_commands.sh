@@ -6,14 +6,12 @@
 # on the PATH, and must print exactly the text block, marked the same,
 # that follows it.  Skipped (exit 77), saying why, without the records.
 # Usage: check_guide_commands.sh GUIDE PHYSIORATE_REPLAY PHYSIONET_DIR
-set -euo pipefail
+. "$(dirname "$0")/../prelude.sh"
 guide=$1 replay=$2 records=$3
 if [ ! -f "$records/100.atr" ]; then
   echo "skipped: no PhysioNet records in $records (set PHYSIORATE_PHYSIONET_DIR at configure: docs/replay.md)"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 ln -s "$replay" "$work/bin/physiorate-replay"
 
@@ -28,23 +26,22 @@ awk -v dir="$work" '
   inside { print > file }
 ' "$guide"
 
-fail=0 runs=0
+runs=0
 for script in "$work"/*.sh; do
   [ -e "$script" ] || break
   n=$(basename "$script" .sh)
   want=$work/$((n + 1)).text
-  [ -f "$want" ] || { echo "block $n has no text block after it with what it prints" >&2; fail=1; continue; }
+  [ -f "$want" ] || { say "block $n has no text block after it with what it prints"; continue; }
   folder=$work/run$n
   mkdir "$folder"
   cp "$records"/* "$folder"/
   if ! (cd "$folder" && PATH="$work/bin:$PATH" bash -e "$script") >"$work/$n.out" 2>"$work/$n.err"; then
-    echo "block $n failed:" >&2; cat "$script" "$work/$n.err" >&2; fail=1; continue
+    say "block $n failed:"; cat "$script" "$work/$n.err" >&2; continue
   fi
   if ! diff -u "$want" "$work/$n.out" >&2; then
-    echo "block $n does not print what the guide says (above)" >&2; fail=1
+    say "block $n does not print what the guide says (above)"
   fi
   runs=$((runs + 1))
 done
-[ "$runs" -gt 0 ] || [ "$fail" -ne 0 ] || { echo "no block of $guide is marked for this test" >&2; exit 1; }
-[ "$fail" -eq 0 ] && echo "$runs commands of $guide print what it says"
-exit "$fail"
+[ "$runs" -gt 0 ] || [ "$fail" -ne 0 ] || die "no block of $guide is marked for this test"
+finish "$runs commands of $guide print what it says"
