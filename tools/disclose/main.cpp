@@ -9,6 +9,7 @@
 //
 // What it does not do: it changes nothing in the library and reads nothing
 // of it but what its exported functions answer and its constants.
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "disclose/command_line.h"
 #include "io/program.h"
 #include "io/safe_output.h"
+#include "recordings/readers.h"
 #include "text/printable.h"
 
 namespace {
@@ -33,9 +35,14 @@ int disclose_main(const std::vector<std::string> &args, std::ostream &out) {
     out << cli::version_line(kProgram);
     return common::kExitDone;
   }
-  // Checked before the report is made, so that a refused target costs
-  // nothing.
+  // Checked before the report is made, so that a refused target or an
+  // unreadable recording costs nothing: a recording is read again, whole,
+  // when its section is made.
   io::OutputDirectory output(command.output_directory);
+  for (const Recording &recording : command.settings.recordings) {
+    (void)recordings::read_wfdb_annotations(recording.path, recording.channel,
+                                            std::nullopt, "");
+  }
   for (const auto &[name, content] : disclosure(command.settings)) {
     output.write(name, content);
   }
