@@ -71,7 +71,16 @@ for workflow in sys.argv[1:]:
 PY
 }
 
-passed=0 failed=() skipped=() results=()
+# The CPU seconds of every process this script has waited for, from the
+# shell's own account: the second line of `times`, which must run in this
+# shell itself (a command substitution is a subshell that has waited for
+# nothing), written to build/verification/times just before.
+children_cpu() {
+  awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] }
+                 printf "%d", s }' build/verification/times
+}
+
+passed=0 failed=() skipped=() results=() timings=()
 # What is tested: the record is refused if HEAD or the tree changes on the way.
 mkdir -p build/verification
 state=build/verification/tested.json
@@ -83,6 +92,8 @@ for preset in "${presets[@]}"; do
   # A JUnit file of an earlier run would pass for this one.
   rm -f build/"$preset"/junit-*.xml
   missing=$(missing_tools "$preset")
+  times >build/verification/times
+  started=$SECONDS cpu=$(children_cpu)
   if [ -n "$missing" ]; then
     echo "skipped: $preset needs $missing"
     skipped+=("$preset")
@@ -94,6 +105,8 @@ for preset in "${presets[@]}"; do
     failed+=("$preset")
     results+=("$preset=failed")
   fi
+  times >build/verification/times
+  timings+=("$preset: $((SECONDS - started)) s, $(($(children_cpu) - cpu)) CPU-s")
 done
 
 echo "==== verification record"
@@ -106,6 +119,7 @@ else
 fi
 
 echo "==== summary"
+echo "wall and CPU time (on $(nproc) processors): ${timings[*]/%/;}"
 [ "${#skipped[@]}" -eq 0 ] || echo "skipped workflows: ${skipped[*]}"
 ran=()
 for r in "${results[@]}"; do
