@@ -53,6 +53,13 @@ expected=("HR 75" "0 0 0 20 20 20")
 for n in 1 2; do
   run run "$n" "$readme" "${expected[n - 1]}"
 done
+# The guide installs build/default, whose libraries go to lib/ under any
+# prefix; a tree configured for /usr (the release build) puts them in
+# lib/<multiarch>/, where the guide's pkg-config path does not look.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ "$libdir" != lib ]; then
+  finish "the README's host built against the build tree: ${expected[0]}; its consumer: ${expected[1]} (the host guide's install is run from the default build: this tree installs its libraries to $libdir)"
+fi
 guide=$source/docs/host-guide.md
 for n in 1 2; do
   run install "$n" "$guide" "${expected[n - 1]}"
