@@ -47,10 +47,13 @@ function(physiorate_windows_labels arch)
     ABI-WIDTH-RESET-16 ABI-RESULT-WIDTHS)
   set_property(TEST windows_library_state_${arch} PROPERTY LABELS
     LIB-WHOLE-STATE LIB-NO-ATOMICS LIB-CALLS-NOTHING FE-ONE-ESTIMATOR-CALL)
+  set_property(TEST windows_threads_under_wine_${arch}
+    windows_channels_apart_${arch} PROPERTY LABELS LIB-THREADS)
   set_property(TEST windows_dll_tables_${arch} windows_version_resource_${arch}
     windows_import_libraries_${arch} windows_hosts_under_wine_${arch}
     windows_zip_${arch} windows_cases_under_wine_${arch}
     windows_stream_under_wine_${arch} windows_library_state_${arch}
+    windows_threads_under_wine_${arch} windows_channels_apart_${arch}
     APPEND PROPERTY LABELS windows-${arch})
 endfunction()
 
@@ -70,7 +73,8 @@ function(physiorate_windows arch triplet toolchain wine)
   set(tests windows_dll_tables_${arch} windows_version_resource_${arch}
     windows_import_libraries_${arch} windows_hosts_under_wine_${arch}
     windows_zip_${arch} windows_cases_under_wine_${arch}
-    windows_stream_under_wine_${arch} windows_library_state_${arch})
+    windows_stream_under_wine_${arch} windows_library_state_${arch}
+    windows_threads_under_wine_${arch} windows_channels_apart_${arch})
 
   if(NOT (cxx AND cc AND objdump AND nm AND wine_path AND PHYSIORATE_LLVM_NM
           AND PHYSIORATE_LLVM_DLLTOOL AND PHYSIORATE_WRESTOOL AND PHYSIORATE_UNZIP))
@@ -131,9 +135,14 @@ function(physiorate_windows arch triplet toolchain wine)
   add_test(NAME windows_library_state_${arch}
     COMMAND ${here}/check_library_objects.sh ${nm} ${objdump}
       ${dir}/CMakeFiles/physiorate.dir)
+  add_test(NAME windows_threads_under_wine_${arch}
+    COMMAND ${here}/run_under_wine.sh ${wine_path} ${dir}/windows_threads_host.exe)
+  add_test(NAME windows_channels_apart_${arch}
+    COMMAND /usr/bin/python3 ${here}/check_channels_apart.py ${nm}
+      ${dir}/physiorate.dll)
   set_tests_properties(windows_hosts_under_wine_${arch} windows_zip_${arch}
     windows_cases_under_wine_${arch} windows_stream_under_wine_${arch}
-    PROPERTIES TIMEOUT 300)
+    windows_threads_under_wine_${arch} PROPERTIES TIMEOUT 300)
   physiorate_windows_labels(${arch})
 endfunction()
 

@@ -79,13 +79,7 @@ NOT_MEASURED_ON_WINDOWS = {
                         "Linux build under callgrind, which runs no Windows "
                         "program; the DLL's objects are checked for no call "
                         "out, lock or waiting instruction (LIB-CALLS-NOTHING, "
-                        "LIB-NO-ATOMICS), but its instructions are not counted",
-    "LIB-THREADS": "the test of channels on concurrent threads is a "
-                   "GoogleTest of the Linux build, and the cache-line check "
-                   "reads ELF symbol sizes, which PE/COFF symbols lack; the "
-                   "DLL's objects are checked for no state but the records "
-                   "and no lock (LIB-WHOLE-STATE, LIB-NO-ATOMICS), but no "
-                   "threaded host runs under Wine"}
+                        "LIB-NO-ATOMICS), but its instructions are not counted"}
 ON_WINDOWS = dict(ELF_ONLY, **NOT_MEASURED_ON_WINDOWS)
 ARTEFACTS = (
     # (file pattern, platform, prefixes that apply, identifiers that do
