@@ -143,25 +143,24 @@ static const struct call pr_screening[] = {
 
 /* Every division truncates. */
 static const struct call hr_truncation[] = {
-    {CALC_HR, 500, 0, 0, 2}, {CALC_HR, 499, 0, 60, 1},
-    {CALC_HR, 0, 1, 0, 1},   {CALC_HR, 789, 0, 0, 1},
-    {CALC_HR, 790, 0, 0, 1}, {CALC_HR, 790, 0, 37, 1},
+    {CALC_HR, 500, 0, 0, 2}, {CALC_HR, 499, 0, 60, 1}, {CALC_HR, 0, 1, 0, 1},
+    {CALC_HR, 789, 0, 0, 1}, {CALC_HR, 790, 0, 0, 1},  {CALC_HR, 790, 0, 37, 1},
     {CALC_HR, 789, 0, 37, 1}};
 
 /* Out-of-range intervals do not count towards the warm-up, and the third
  * in-range interval is averaged alone (400 alone is 75; with the warm-up's
  * 500s it would be 64). */
-static const struct call hr_warm_up[] = {
-    {CALC_HR, 500, 0, 0, 1},  {CALC_HR, 97, 0, 0, 1},
-    {CALC_HR, 1201, 0, 0, 1}, {CALC_HR, 500, 0, 0, 1},
-    {CALC_HR, 400, 0, 75, 1}};
+static const struct call hr_warm_up[] = {{CALC_HR, 500, 0, 0, 1},
+                                         {CALC_HR, 97, 0, 0, 1},
+                                         {CALC_HR, 1201, 0, 0, 1},
+                                         {CALC_HR, 500, 0, 0, 1},
+                                         {CALC_HR, 400, 0, 75, 1}};
 
 /* The median of 500, 1000 and 480 in either order of arrival is 500, so
  * 480 passes; the newest or the middle entry (1000) would reject it. */
 static const struct call hr_median[] = {
-    {CALC_HR, 500, 0, 0, 1},  {CALC_HR, 1000, 0, 0, 1},
-    {CALC_HR, 480, 0, 62, 1}, {CALC_HR, 0, 1, 0, 1},
-    {CALC_HR, 1000, 0, 0, 1}, {CALC_HR, 500, 0, 0, 1},
+    {CALC_HR, 500, 0, 0, 1}, {CALC_HR, 1000, 0, 0, 1}, {CALC_HR, 480, 0, 62, 1},
+    {CALC_HR, 0, 1, 0, 1},   {CALC_HR, 1000, 0, 0, 1}, {CALC_HR, 500, 0, 0, 1},
     {CALC_HR, 480, 0, 62, 1}};
 
 /* A lasting change beyond the gate is rejected once: the rejected 1200
@@ -184,48 +183,46 @@ static const struct call hr_window_bands[] = {
 /* The breath window: an interval stays in it for exactly three calls, a 0
  * blocks three answers, and a rejection answers 0 with no held rate. */
 static const struct call rr_window[] = {
-    {CALC_RR, 300, 0, 0, 2}, {CALC_RR, 300, 0, 20, 1},
-    {CALC_RR, 1, 0, 0, 1},   {CALC_RR, 300, 0, 0, 2},
-    {CALC_RR, 300, 0, 20, 1}, {CALC_RR, 0, 0, 0, 1},
-    {CALC_RR, 300, 0, 0, 2}, {CALC_RR, 300, 0, 20, 1},
-    {CALC_RR, 240, 0, 0, 1}};
+    {CALC_RR, 300, 0, 0, 2}, {CALC_RR, 300, 0, 20, 1}, {CALC_RR, 1, 0, 0, 1},
+    {CALC_RR, 300, 0, 0, 2}, {CALC_RR, 300, 0, 20, 1}, {CALC_RR, 0, 0, 0, 1},
+    {CALC_RR, 300, 0, 0, 2}, {CALC_RR, 300, 0, 20, 1}, {CALC_RR, 240, 0, 0, 1}};
 
 /* The tolerance: a fifth of the median rate (4 at 20), never below 3 (at
  * 10); a rate exactly one tolerance away passes; the order of arrival does
  * not matter. */
 static const struct call rr_tolerance[] = {
-    {CALC_RR, 300, 0, 0, 2}, {CALC_RR, 250, 0, 21, 1}, /* 20 20 24 */
-    {CALC_RR, 0, 1, 0, 1},   {CALC_RR, 300, 0, 0, 2},
+    {CALC_RR, 300, 0, 0, 2},  {CALC_RR, 250, 0, 21, 1}, /* 20 20 24 */
+    {CALC_RR, 0, 1, 0, 1},    {CALC_RR, 300, 0, 0, 2},
     {CALC_RR, 240, 0, 0, 1}, /* 20 20 25 */
-    {CALC_RR, 0, 1, 0, 1},   {CALC_RR, 300, 0, 0, 2},
+    {CALC_RR, 0, 1, 0, 1},    {CALC_RR, 300, 0, 0, 2},
     {CALC_RR, 375, 0, 18, 1}, /* 20 20 16 */
-    {CALC_RR, 0, 1, 0, 1},   {CALC_RR, 300, 0, 0, 2},
+    {CALC_RR, 0, 1, 0, 1},    {CALC_RR, 300, 0, 0, 2},
     {CALC_RR, 400, 0, 0, 1}, /* 20 20 15 */
-    {CALC_RR, 0, 1, 0, 1},   {CALC_RR, 600, 0, 0, 2},
+    {CALC_RR, 0, 1, 0, 1},    {CALC_RR, 600, 0, 0, 2},
     {CALC_RR, 460, 0, 11, 1}, /* 10 10 13 */
-    {CALC_RR, 0, 1, 0, 1},   {CALC_RR, 600, 0, 0, 2},
+    {CALC_RR, 0, 1, 0, 1},    {CALC_RR, 600, 0, 0, 2},
     {CALC_RR, 428, 0, 0, 1}, /* 10 10 14 */
-    {CALC_RR, 0, 1, 0, 1},   {CALC_RR, 250, 0, 0, 1},
-    {CALC_RR, 300, 0, 0, 1}, {CALC_RR, 300, 0, 21, 1},
-    {CALC_RR, 0, 1, 0, 1},   {CALC_RR, 300, 0, 0, 1},
-    {CALC_RR, 250, 0, 0, 1}, {CALC_RR, 300, 0, 21, 2}};
+    {CALC_RR, 0, 1, 0, 1},    {CALC_RR, 250, 0, 0, 1},
+    {CALC_RR, 300, 0, 0, 1},  {CALC_RR, 300, 0, 21, 1},
+    {CALC_RR, 0, 1, 0, 1},    {CALC_RR, 300, 0, 0, 1},
+    {CALC_RR, 250, 0, 0, 1},  {CALC_RR, 300, 0, 21, 2}};
 
 /* Every reset returns 0, whatever its first argument and the rate held. */
 static const struct call resets_return_zero[] = {
-    {CALC_HR, 500, 0, 0, 2},      {CALC_HR, 500, 0, 60, 1},
-    {CALC_HR, 500, 1, 0, 1},      {CALC_PR, 200, 0, 0, 2},
-    {CALC_PR, 200, 0, 60, 1},     {CALC_PR, 0xFFFF, 0xFF, 0, 1},
-    {CALC_RR, 300, 0, 0, 2},      {CALC_RR, 300, 0, 20, 1},
-    {CALC_RR, 300, 1, 0, 1},      {MRI_RR, T, 0, 0, 1},
-    MARK(MRI_RR, 300, 0, 0),      MARK(MRI_RR, 300, 0, 0),
-    MARK(MRI_RR, 300, 0, 20),     {MRI_RR, T, 0xFFFF, 0, 1},
+    {CALC_HR, 500, 0, 0, 2},           {CALC_HR, 500, 0, 60, 1},
+    {CALC_HR, 500, 1, 0, 1},           {CALC_PR, 200, 0, 0, 2},
+    {CALC_PR, 200, 0, 60, 1},          {CALC_PR, 0xFFFF, 0xFF, 0, 1},
+    {CALC_RR, 300, 0, 0, 2},           {CALC_RR, 300, 0, 20, 1},
+    {CALC_RR, 300, 1, 0, 1},           {MRI_RR, T, 0, 0, 1},
+    MARK(MRI_RR, 300, 0, 0),           MARK(MRI_RR, 300, 0, 0),
+    MARK(MRI_RR, 300, 0, 20),          {MRI_RR, T, 0xFFFF, 0, 1},
     {MRI_HR, T | OTHER_BITS, 1, 0, 1}, {MRI_PR, 0xFFFF, 1, 0, 1}};
 
 /* Status bits other than the trigger and reset bits are ignored. */
 static const struct call status_bits[] = {
-    {MRI_HR, T | OTHER_BITS, 0, 0, 1}, {MRI_HR, OTHER_BITS, 0, 0, 499},
-    {MRI_HR, T | OTHER_BITS, 0, 0, 1}, {MRI_HR, OTHER_BITS, 0, 0, 499},
-    {MRI_HR, T | OTHER_BITS, 0, 0, 1}, {MRI_HR, OTHER_BITS, 0, 0, 499},
+    {MRI_HR, T | OTHER_BITS, 0, 0, 1},  {MRI_HR, OTHER_BITS, 0, 0, 499},
+    {MRI_HR, T | OTHER_BITS, 0, 0, 1},  {MRI_HR, OTHER_BITS, 0, 0, 499},
+    {MRI_HR, T | OTHER_BITS, 0, 0, 1},  {MRI_HR, OTHER_BITS, 0, 0, 499},
     {MRI_HR, T | OTHER_BITS, 0, 60, 1}, {MRI_HR, OTHER_BITS, 0, 60, 10}};
 
 /* Gaps just over 16 bits: counted as 65535, not modulo 65536 (which would
