@@ -6,7 +6,10 @@
 #     writes, made from the module-definition file (the linker itself
 #     writes libphysiorate.dll.a, the MinGW import library, beside the DLL);
 #   - with PHYSIORATE_BUILD_WINDOWS_HOST, the test hosts: one that loads the
-#     DLL at run time, and one linked against each import library.
+#     DLL at run time, one linked against each import library, and, linked
+#     against the MinGW one, the C host, the three channels on three
+#     threads, and the table of cases and the seeded stream of tests/cases
+#     (which the Cortex-M builds run too).
 # The export list and ordinals are the .def file's alone; nothing here
 # adds an export.
 enable_language(RC)
@@ -55,7 +58,23 @@ if(PHYSIORATE_BUILD_WINDOWS_HOST)
     $<TARGET_PROPERTY:physiorate,INTERFACE_INCLUDE_DIRECTORIES>)
   target_link_libraries(linked_host_msvc_lib PRIVATE ${PHYSIORATE_MSVC_IMPORT_LIB})
   add_dependencies(linked_host_msvc_lib physiorate physiorate_msvc_import_library)
-  foreach(host windows_host linked_host_mingw linked_host_msvc_lib)
+  add_executable(windows_threads_host ${physiorate_host_dir}/threads_host.c)
+  target_link_libraries(windows_threads_host PRIVATE physiorate)
+  add_executable(windows_c_host ${PROJECT_SOURCE_DIR}/tests/c_host.c)
+  target_compile_options(windows_c_host PRIVATE -pedantic)
+  set(cases ${PROJECT_SOURCE_DIR}/tests/cases)
+  add_executable(windows_cases ${cases}/run_cases.c ${cases}/cases.c
+    ${cases}/semihosting_host.c)
+  # The stream declares the six with whole-register arguments and results
+  # (wide_calls.h), as its Cortex-M build does.
+  add_executable(windows_stream ${cases}/stream.c ${cases}/semihosting_host.c)
+  foreach(host windows_c_host windows_cases windows_stream)
+    target_include_directories(${host} PRIVATE ${cases}
+      ${PROJECT_SOURCE_DIR}/firmware/startup)
+    target_link_libraries(${host} PRIVATE physiorate)
+  endforeach()
+  foreach(host windows_host linked_host_mingw linked_host_msvc_lib
+      windows_c_host windows_cases windows_stream windows_threads_host)
     target_compile_options(${host} PRIVATE -std=c99 -Wall -Wextra -Werror)
     target_link_options(${host} PRIVATE -static-libgcc)
   endforeach()

@@ -60,8 +60,19 @@ CONTROLLED = (REQUIREMENTS, "docs/anomalies.md")
 CONTROL = re.compile(r"^Document control: .*$", re.M)
 ID = r"[A-Z]+(?:-[A-Z0-9]+)+"
 HAZARD = r"HAZ-[0-9]+"
+CORES = "firmware/cores.cmake"
+
+
+def cores(root=os.path.dirname(os.path.dirname(os.path.abspath(__file__)))):
+    """The Cortex-M cores, as the firmware build lists them."""
+    with open(os.path.join(root, CORES), encoding="utf-8") as f:
+        found = re.search(r"^set\(physiorate_all_cores\s+([^)]*)\)", f.read(),
+                          re.M)
+    return tuple(found.group(1).split()) if found else ()
+
+
 # Values of the variables in registered test names and labels.
-NAME_VARIABLES = {"arch": ("x64", "x86")}
+NAME_VARIABLES = {"arch": ("x64", "x86"), "core": cores()}
 
 
 class Requirement:

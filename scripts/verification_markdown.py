@@ -51,11 +51,19 @@ def artefacts(rec):
            "when every test of the requirement that ran there passed).", "",
            "| File | Platform | Requirements | Passed | Not passed |",
            "|---|---|---|---|---|"]
+    reasons = {}
     for a in rec["artefacts"]:
         bad = sorted(i for i, v in a["requirements"].items() if v != "passed")
         out.append("| `%s` | %s | %d | %d | %s |" % (
             a["file"], a["platform"], len(a["requirements"]),
             len(a["requirements"]) - len(bad), ", ".join(bad) or "none"))
+        for ident, why in a.get("not_applied", {}).items():
+            reasons.setdefault((ident, why), []).append("`%s`" % a["file"])
+    if reasons:
+        out += ["", "Requirements of the library that are not applied to a "
+                "file, and why:", ""]
+        out += ["- %s, not to %s: %s." % (ident, ", ".join(files), why)
+                for (ident, why), files in sorted(reasons.items())]
     return out
 
 

@@ -62,20 +62,38 @@ PRESETS = "CMakePresets.json"
 # must each pass there.
 BINARY = ("ABI-", "LIB-")
 LIBRARY = BINARY + ("HR-", "PR-", "RR-", "FE-")
-WINDOWS_ONLY = ("ABI-ORDINALS", "ABI-CALLING-CONVENTION")
-ELF_ONLY = ("ABI-SONAME", "ABI-NO-INTERPOSE")
+# Identifiers held back from an artefact, each with the reason the record
+# gives for it.
+WINDOWS_ONLY = {
+    "ABI-ORDINALS": "a rule of the Windows DLL's export table",
+    "ABI-CALLING-CONVENTION": "a rule of the 32-bit Windows DLL and its "
+                              "import libraries"}
+ELF_ONLY = {
+    "ABI-SONAME": "a rule of the ELF shared library's name and interface",
+    "ABI-NO-INTERPOSE": "a rule of ELF symbol interposition, which Windows "
+                        "imports do not have"}
+# Measured on the Linux build only: what the Windows DLL is held to
+# instead is named in each reason.
+NOT_MEASURED_ON_WINDOWS = {
+    "LIB-BOUNDED-COST": "its ceilings are instruction counts of the x86-64 "
+                        "Linux build under callgrind, which runs no Windows "
+                        "program; the DLL's objects are checked for no call "
+                        "out, lock or waiting instruction (LIB-CALLS-NOTHING, "
+                        "LIB-NO-ATOMICS), but its instructions are not counted"}
+ON_WINDOWS = dict(ELF_ONLY, **NOT_MEASURED_ON_WINDOWS)
 ARTEFACTS = (
-    # (file pattern, platform, prefixes that apply, identifiers that do not)
+    # (file pattern, platform, prefixes that apply, identifiers that do
+    # not, with the reason)
     ("*_amd64.deb", "Linux-x86_64",
      LIBRARY + ("TOOL-REPLAY-", "TOOL-DISCLOSE-"), WINDOWS_ONLY),
     ("*-Linux.tar.gz", "Linux-x86_64",
      LIBRARY + ("TOOL-REPLAY-", "TOOL-DISCLOSE-"), WINDOWS_ONLY),
-    ("*-windows-x64.zip", "Windows-x64", BINARY, ELF_ONLY),
-    ("*-windows-x86.zip", "Windows-x86", BINARY, ELF_ONLY),
+    ("*-windows-x64.zip", "Windows-x64", BINARY, ON_WINDOWS),
+    ("*-windows-x86.zip", "Windows-x86", BINARY, ON_WINDOWS),
     ("*-linux_x86_64.whl", "Linux-x86_64", LIBRARY + ("TOOL-PYTHON-",),
      WINDOWS_ONLY),
     ("*-cortex-m.zip", "workflow:cortex-m", ("HR-", "PR-", "RR-", "FE-"),
-     ()),
+     {}),
 )
 # Files beside the artefacts that are no artefact of their own.
 NOT_ARTEFACTS = ("SHA256SUMS", "*-verification.md", "*-traceability.md")
@@ -298,8 +316,10 @@ def artefact_coverage(directory, runs, results):
                 platform[9:]
         verdicts = {ident: by.get(("platform", platform), "not run")
                     for ident, by in results.items() if applies(ident, kind)}
+        held_back = {ident: why for ident, why in kind[3].items()
+                     if ident in results}
         shipped.append({"file": name, "platform": platform,
-                        "requirements": verdicts})
+                        "requirements": verdicts, "not_applied": held_back})
         for ident, v in sorted(verdicts.items()):
             if v != "passed":
                 faults.append("%s ships for %s, where %s %s" % (
