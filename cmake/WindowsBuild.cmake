@@ -10,6 +10,7 @@
 # Where a tool of an architecture is missing, its tests are registered as
 # skipped, with the reason.
 include(ExternalProject)
+include(${PROJECT_SOURCE_DIR}/tests/cases/labels.cmake)
 
 find_program(PHYSIORATE_LLVM_NM NAMES llvm-nm llvm-nm-14)
 find_program(PHYSIORATE_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
@@ -33,15 +34,7 @@ function(physiorate_windows_labels arch)
   # The C host, then the table of cases of tests/cases/cases.c (what it
   # verifies as the Cortex-M builds label it).
   set_property(TEST windows_cases_under_wine_${arch} PROPERTY LABELS
-    ABI-PROTOTYPES HR-RANGE PR-RANGE
-    HR-RATE HR-TRUNCATION HR-OUTPUT-RANGE HR-WARM-UP HR-MEDIAN HR-GATE-LOW
-    HR-GATE-HIGH HR-GATE-ONCE HR-WINDOW-LENGTH HR-WINDOW-FILL HR-RESET
-    HR-EMPTY-WINDOW RR-TRIPLE RR-WARM-UP RR-RATES RR-TOLERANCE RR-CONSISTENT
-    RR-PLAUSIBLE RR-LONG-INTERVAL RR-ORDER RR-NO-HELD-RATE RR-RESET
-    FE-STATUS-BITS FE-RESET FE-ARMING FE-COUNT FE-HOLD FE-BEAT-KEEP
-    FE-RR-KEEP-POSITIVE FE-GAP-SATURATES FE-COUNTER-WIDTH LIB-LOAD-STATE
-    LIB-RESET-RETURNS-ZERO LIB-ROUTES-SHARE LIB-FRONT-END-RESET
-    LIB-DIRECT-RESET LIB-CHANNELS-INDEPENDENT)
+    ABI-PROTOTYPES ${physiorate_cases_labels})
   set_property(TEST windows_stream_under_wine_${arch} PROPERTY LABELS
     ABI-PLATFORMS LIB-NO-FAILURE ABI-WIDTH-INTERVAL ABI-WIDTH-RESET-8
     ABI-WIDTH-RESET-16 ABI-RESULT-WIDTHS)

@@ -71,8 +71,21 @@ def cores(root=os.path.dirname(os.path.dirname(os.path.abspath(__file__)))):
     return tuple(found.group(1).split()) if found else ()
 
 
+CASES_LABELS = "tests/cases/labels.cmake"
+
+
+def cases_labels(
+        root=os.path.dirname(os.path.dirname(os.path.abspath(__file__)))):
+    """The requirements of the table of cases, as one list for all."""
+    with open(os.path.join(root, CASES_LABELS), encoding="utf-8") as f:
+        found = re.search(r"^set\(physiorate_cases_labels\s+([^)]*)\)",
+                          f.read(), re.M)
+    return tuple(found.group(1).split()) if found else ()
+
+
 # Values of the variables in registered test names and labels.
-NAME_VARIABLES = {"arch": ("x64", "x86"), "core": cores()}
+NAME_VARIABLES = {"arch": ("x64", "x86"), "core": cores(),
+                  "physiorate_cases_labels": cases_labels()}
 
 
 class Requirement:
