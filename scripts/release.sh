@@ -4,8 +4,8 @@
 # Makes a release with one command, from a clean checkout: runs every
 # workflow preset of the project (`cmake --workflow --list-presets`), each
 # of which must pass, then gathers into build/dist/ the packages of the
-# workflows that make shipped files (`release`, every `release-*`, and
-# `cortex-m` where its preset exists), the Python wheel
+# workflows that make shipped files (`release` and every `release-*`,
+# `release-cortex-m` among them), the Python wheel
 # (scripts/python-wheel.sh over the release build) and one SHA256SUMS over
 # them all.
 # Beside the packages, and in SHA256SUMS: the verification record of this
@@ -44,7 +44,7 @@ for workflow in "${workflows[@]}"; do
   cmake --workflow --preset "$workflow"
   results+=("$workflow=passed")
   case $workflow in
-    release | release-* | cortex-m)
+    release | release-*)
       [ -f "$packages/SHA256SUMS" ] || { echo "no $packages/SHA256SUMS after the $workflow workflow" >&2; exit 1; }
       find "$packages" -maxdepth 1 -type f ! -name SHA256SUMS -exec cp {} "$dist/" \; ;;
   esac
