@@ -3,7 +3,9 @@
 # Kills the tools at random moments with SIGKILL, SIGTERM and SIGINT while
 # they write, and finds every output either as it was before the run or
 # whole as an undisturbed run writes it, and no other file anywhere: no
-# temporary left behind, torn or whole.
+# temporary left behind, torn or whole, but for the one window the outputs
+# document: SIGKILL between the link of a whole new output to its
+# temporary name and its rename over the file it replaces.
 #
 # replay: physiorate-replay writes --csv, --svg and --events from a long
 # status-word input, over old files or where there were none; RUNS runs,
@@ -38,18 +40,51 @@ os.close(os.open(sys.argv[1], os.O_TMPFILE | os.O_WRONLY, 0o600))' "$1" 2>/dev/n
 start() { env --default-signal=INT,TERM "$@" >/dev/null 2>&1 & }
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.6f", ns / 1e9 }'; }
 
-# Each name in folder $1 is one of the names after it, and nothing else is.
+# Each name in folder $1 is one of the outputs after the signal $2, and
+# nothing else is; but SIGKILL inside the final link-and-rename of an
+# output that replaces a file may leave that output, whole and new, under
+# its temporary name .NAME.XXXXXX (a folder: only whole files of it),
+# which is counted and allowed, as the tools' outputs document it.
+caught=0
 only_names() {
-  local folder=$1 path name
-  shift
+  local folder=$1 signal=$2 path name
+  shift 2
   for path in "$folder"/* "$folder"/.[!.]* "$folder"/..?*; do
     [ -e "$path" ] || [ -L "$path" ] || continue
     name=${path##*/}
     case " $* " in
-      *" $name "*) ;;
-      *) say "$folder: a stray file $name" ;;
+      *" $name "*) continue ;;
     esac
+    if [ "$signal" = KILL ] && whole_temporary "$path" "$@"; then
+      caught=$((caught + 1))
+      echo "$folder: $name, whole and new, left by SIGKILL within the final link and rename"
+      continue
+    fi
+    say "$folder: a stray file $name"
   done
+}
+
+# Path $1 is .OUTPUT.XXXXXX for one of the outputs after it, holding what
+# an undisturbed run wrote there (for a folder: only files of it, whole).
+whole_temporary() {
+  local path=$1 name=${1##*/} output file
+  shift
+  for output; do
+    case $name in
+      ".$output".??????) ;;
+      *) continue ;;
+    esac
+    if [ -d "$path" ]; then
+      for file in "$path"/*; do
+        [ -e "$file" ] || continue
+        cmp -s "$file" "$work/new/$output/${file##*/}" || return 1
+      done
+      return 0
+    fi
+    cmp -s "$path" "$work/new/$output"
+    return
+  done
+  return 1
 }
 
 # File $1 is the old contents $2 (or absent if $2 is "-") or whole as $3.
@@ -105,13 +140,13 @@ replay_runs() {
     kill -s "$signal" "$pid" 2>/dev/null || true
     { wait "$pid"; } 2>/dev/null || status=$?
     [ "$status" -gt 128 ] && killed=$((killed + 1))
-    only_names "$work/run" "${outputs[@]}"
+    only_names "$work/run" "$signal" "${outputs[@]}"
     for name in "${outputs[@]}"; do
       old_or_whole "$work/run/$name" "$before" "$work/new/$name"
     done
   done
   echo "$runs runs, $killed ended by the signal (${signals[*]} in turn)"
-  echo "outputs: $old as they were, $new whole and new"
+  echo "outputs: $old as they were, $new whole and new; $caught whole under a temporary name"
 }
 
 # Whether process $1 has an output open in folder $2: an unnamed file or a
@@ -158,7 +193,7 @@ disclose_runs() {
   wait "${pids[@]}"
   for signal in "${use[@]}"; do
     local folder=$work/$signal
-    only_names "$folder" report
+    only_names "$folder" "$signal" report
     if [ -e "$folder/report" ]; then
       diff -r "$folder/report" "$work/new/report" >/dev/null || {
         say "$folder/report: not the whole report"
