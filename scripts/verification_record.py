@@ -25,7 +25,8 @@ scripts/debian-packages.txt.
 
 It refuses to write (exit status 2) when HEAD or the working tree differs
 from STATE.  It fails (exit status 1) on every fault, each listed in the
-record: a test that failed, a workflow that failed or left no JUnit file,
+record: a test that failed, a workflow that failed, one with a test step
+that left no JUnit file,
 with --every-workflow a workflow of the presets that did not run, and for
 each artefact a requirement that applies to it and did not pass on its
 platform.  A workflow that did not run is reported as such, never as
@@ -238,7 +239,8 @@ def workflow_run(name, status, reason, steps, platform_labels):
                        "status": cases.get(test, {}).get("status",
                                                          "did not run")}
     run_of.update(junit=[os.path.relpath(f, ROOT) for f in files],
-                  totals=totals, platform=platform, tests=tests, cases=cases)
+                  totals=totals, platform=platform, tests=tests, cases=cases,
+                  tested=any(step["type"] == "test" for step in steps))
     return run_of
 
 
@@ -273,8 +275,10 @@ def test_faults(runs):
     for name, run_of in runs.items():
         if run_of["status"] == "failed":
             faults.append("the %s workflow failed" % name)
+        # A workflow that only builds and packages runs no test to leave
+        # one; a workflow with a test step must.
         if run_of["status"] in ("passed", "failed") and \
-                not run_of.get("junit"):
+                run_of.get("tested", True) and not run_of.get("junit"):
             faults.append("the %s workflow left no JUnit file" % name)
         for test, t in sorted(run_of.get("tests", {}).items()):
             if t["status"] == "failed":
