@@ -82,7 +82,7 @@ TEST(Facts, BeatChannelsStateTheirRangesGateWindowsAndWarmUp) {
     // The first mark arms, three intervals fill the median history.
     EXPECT_EQ(f.first_rate_mark, 4U);
     ASSERT_EQ(f.windows.size(), 4U);
-    const std::array<WindowBand, 4> bands = {
+    const std::array<RateBand, 4> bands = {
         {{0, 50, 4}, {51, 75, 8}, {76, 149, 12}, {150, -1, 16}}};
     for (size_t b = 0; b < 4; ++b) {
       EXPECT_EQ(f.windows[b].lowest_rate, bands[b].lowest_rate);

@@ -11,8 +11,8 @@ using EstimatorCall = uint16_t (*)(uint16_t, uint8_t);
 
 // The averager's window bands, from the slowest rates up, as the report
 // lists them.
-std::vector<WindowBand> window_bands() {
-  std::vector<WindowBand> bands;
+std::vector<RateBand> window_bands() {
+  std::vector<RateBand> bands;
   int highest = -1; // the fastest band has no upper end
   for (const physiorate::WindowBand &band : physiorate::kWindowBands) {
     bands.insert(bands.begin(), {band.slowest_rate, highest, band.length});

@@ -18,7 +18,7 @@
 namespace disclose {
 
 // A band of rates and the averaging window used in it.
-struct WindowBand {
+struct RateBand {
   int lowest_rate;
   int highest_rate; // -1: no upper end
   unsigned length;
@@ -35,7 +35,7 @@ struct BeatFacts {
   unsigned median_length;
   unsigned history_length;
   unsigned reset_window;
-  std::vector<WindowBand> windows;
+  std::vector<RateBand> windows;
   unsigned gate_median; // the steady interval the gate was probed after
   unsigned gate_lowest; // lowest and highest interval passing after it
   unsigned gate_highest;

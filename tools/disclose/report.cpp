@@ -46,10 +46,10 @@ std::string duration(int64_t samples, unsigned fs) {
   return decimal(samples, fs, 3) + " s";
 }
 
-std::string window_text(const std::vector<WindowBand> &bands) {
+std::string window_text(const std::vector<RateBand> &bands) {
   std::string text;
   for (size_t i = 0; i < bands.size(); ++i) {
-    const WindowBand &b = bands[i];
+    const RateBand &b = bands[i];
     text += i == 0 ? "" : (i + 1 == bands.size() ? " and " : ", ");
     text += to_string(b.length) + " intervals ";
     if (b.lowest_rate == 0) {
