@@ -386,7 +386,7 @@ def exported_functions(root):
 def check_code(root, requirements, errors):
     if shutil.which("ctags") is None:
         errors.append("the code entries cannot be checked: Universal Ctags "
-                      "is not installed (Debian: universal-ctags)")
+                      "is not installed (scripts/setup.sh default installs it)")
         return
     cache = {}
     for r in requirements.values():
