@@ -186,7 +186,10 @@ void identification(std::ostream &out, const Settings &settings,
     out << "- Commit: `" << settings.commit << "`, as given.\n";
   }
   out << "- Seeded runs: every randomised figure is given as its median "
-         "and, in brackets, its least and most value over "
+         "(of an even number of runs the mean of the two middle values, "
+         "rounded half up to the figure's decimals; a whole-number figure "
+         "keeps the half, as 25.5) and, in brackets, its least and most "
+         "value over "
       << seeds.size() << " runs with the seeds " << seed_text(seeds)
       << "; a figure or drawing of one run is of the run with seed "
       << seeds.front() << ".\n\n";
@@ -196,8 +199,9 @@ void stimulus_section(std::ostream &out) {
   out << "## How the library is driven\n\n"
          "Every figure comes from the built library, driven as a host "
          "drives it, through its exported front ends only:\n\n"
-         "- Each run resets its channel once (a call with the reset "
-         "argument 1), then calls the front end once per sample at the "
+         "- Each run resets its channel once (a call with the status word "
+         "0 and the reset argument 1), then calls the front end once per "
+         "sample, with the reset argument 0, at the "
          "channel's own rate (HR "
       << common::info(Channel::HR).samples_per_second << ", PR "
       << common::info(Channel::PR).samples_per_second << ", RR "
@@ -399,15 +403,20 @@ void irregular_section(std::ostream &out, Files &files,
       << " s (every such beat is shifted, and draws, in the seeded runs); "
          "the library is driven from the reset at sample 0 to the sample at "
       << kShownAt + kWatchedFor
-      << " s, so the beats after it are never marked. Shown: the rate "
-      << kShownAt << " s after the start and its range over the next "
-      << kWatchedFor << " s; then the same over " << seeds.size()
-      << " seeded runs with every beat moved by up to " << kMarkShift / 1000
+      << " s, that sample included, so the beats after it are never "
+         "marked. The two one-morphology rows are patterns of their own, "
+         "driven and shifted as the others. Shown: the display at second "
+      << kShownAt << " and the lowest and highest display at seconds "
+      << kShownAt + 1 << " to " << kShownAt + kWatchedFor
+      << " (one figure where they are equal); then the same over "
+      << seeds.size() << " seeded runs with every beat moved by up to "
+      << kMarkShift / 1000
       << " ms either way, as where a detector triggers on a broad complex "
          "moves the marks (each run draws for every pattern in turn, in "
          "the order of the table, from one generator seeded with the run's "
-         "seed). The mean rate is 60 × the number of intervals ÷ their "
-         "span.\n\n";
+         "seed, so that both channels' tables draw the same numbers). The "
+         "mean rate is 60 × the number of the pattern's intervals ÷ their "
+         "sum in seconds, to one decimal.\n\n";
   for (size_t i = 0; i < all.size(); ++i) {
     const std::string shown = "Shown at " + to_string(kShownAt) + " s";
     const std::string next = "Next " + to_string(kWatchedFor) + " s";
@@ -691,18 +700,20 @@ void tachycardia_section(std::ostream &out, Files &files,
   }
   out << " per minute. In each run the last normal beat falls at "
       << kOnsetSeconds << " s plus one draw within ±" << normal / 2
-      << " µs (half the normal interval) from a generator seeded with the "
-         "run's seed, so that the onset falls anywhere against the display; "
+      << " µs (half the normal interval) from a generator of its own, "
+         "seeded with the run's seed, so that the onset falls anywhere "
+         "against the display and is the same in every row's run with that "
+         "seed; "
          "the normal beats lie every "
       << normal << " µs back from it down to the earliest at or after "
       << seconds(kFirstBeat)
       << " s, and the tachycardia's beats follow every tachycardia interval "
          "from one interval after it up to and including "
       << kOnsetSeconds + 1 + kTachycardiaSeconds
-      << " s, to which the library is driven. Each row's runs use the same "
-         "seeds. The times run from the sample that the tachycardia's first "
-         "beat marks to the first sample on which the rate the library "
-         "returns (not the once-a-second display) exceeds the limit, and to "
+      << " s, to which the library is driven, that sample included. The "
+         "times run from the sample that the tachycardia's first beat marks "
+         "to the first sample on which the rate the library returns (not "
+         "the once-a-second display) is above the limit, and to "
          "the first on which it is within the tolerance of the tachycardia "
          "rate ("
       << tolerance_text() << "); as median (least–most) over " << seeds.size()
