@@ -144,7 +144,8 @@ set(cases ${PROJECT_SOURCE_DIR}/tests/cases)
 add_executable(windows_stream_model ${cases}/stream.c ${cases}/semihosting_host.c
   ${cases}/model_exports.cpp ${PROJECT_SOURCE_DIR}/model/reference_model.cpp)
 target_include_directories(windows_stream_model PRIVATE ${cases}
-  ${PROJECT_SOURCE_DIR}/firmware/startup ${PROJECT_SOURCE_DIR})
+  ${PROJECT_SOURCE_DIR}/firmware/startup ${PROJECT_SOURCE_DIR}
+  ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(windows_stream_model PROPERTIES C_STANDARD 99)
 
 physiorate_windows(x64 x86_64-w64-mingw32 mingw-w64-x86_64.cmake wine64)
