@@ -7,23 +7,15 @@
 //
 // What it does not do: it is linked into no program beside the library.
 #include <cstdint>
-#include <type_traits>
 
-#include "boundary/export_types.h"
 #include "model/reference_model.h"
 
 extern "C" {
 #include "wide_calls.h"
 }
-
-// The C prototypes that the cases' programs call are the library's own
-// definitions' types.
-static_assert(std::is_same_v<decltype(&CalcHR), physiorate::UnsignedExport>);
-static_assert(std::is_same_v<decltype(&CalcPR), physiorate::UnsignedExport>);
-static_assert(std::is_same_v<decltype(&CalcRR), physiorate::SignedExport>);
-static_assert(std::is_same_v<decltype(&MRI_HR_Cal), physiorate::SignedExport>);
-static_assert(std::is_same_v<decltype(&MRI_PR_Cal), physiorate::SignedExport>);
-static_assert(std::is_same_v<decltype(&MRI_RR_Cal), physiorate::SignedExport>);
+// The library's own declarations beside the C prototypes that the cases'
+// programs call: one function declared with two types does not compile.
+#include "boundary/exports.h"
 
 namespace {
 model::Model the_model;
